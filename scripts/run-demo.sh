@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Fresh Debian machine to a running demo: install, configure a release build in build/, build
+# (which also draws the pictures into build/), then start the demo in build/.
+# With no usable display, the demo runs under Xvfb for a few seconds and a screenshot is saved.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "$@"
+cmake --build build -j2 --target papercrowd sprites
+
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  echo "papercrowd: arrow keys fly, Insert toggles mouse look, F8-F11 drive the crowd, F4 quits"
+  cd build
+  exec ./papercrowd
+fi
+
+echo "no usable display: running the demo under Xvfb for a few seconds"
+bash scripts/screenshot.sh --build build --out build/demo-screenshot.png --seconds 5
