@@ -71,7 +71,8 @@ TEST(SineTableMpfr, EverySampleIsTheCorrectlyRoundedSine) {
       {999999, -2.4492935982947064e-16},
   };
   for (const auto& s : stated) {
-    EXPECT_EQ(bits(sineTable.samples[s.index]), bits(s.value)) << "sample " << s.index;
+    EXPECT_EQ(bits(sineTable.samples[s.index]), bits(s.value))
+        << "sample " << s.index << " holds " << sineTable.samples[s.index] << ", not " << s.value;
   }
 }
 
