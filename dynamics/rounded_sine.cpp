@@ -217,8 +217,8 @@ double roundedSine(double x) {
 }
 
 void fillRoundedSines(double* samples, int count, double step) {
-  // Four neighbouring angles at a time; the rare groups that straddle a quadrant go one by one.
-  constexpr int lanes = 4;
+  // Eight neighbouring angles at a time; the rare groups that straddle a quadrant go one by one.
+  constexpr int lanes = 8;
   int i = 0;
   for (; i + lanes <= count; i += lanes) {
     double x[lanes];
