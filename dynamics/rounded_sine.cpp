@@ -63,6 +63,7 @@ inline void twoProduct(DoubleDouble& out, double a, double b) {
   out.hi = product;
 }
 
+// a * b, within about 2^-104 of it.
 inline void multiply(DoubleDouble& out, const DoubleDouble& a, const DoubleDouble& b) {
   DoubleDouble p;
   twoProduct(p, a.hi, b.hi);
@@ -86,7 +87,7 @@ constexpr double piHalf3 = -0x1.1f1976b7ed8f8p-106;
 constexpr double twoOverPi = 0x1.45f306dc9c883p-1;
 
 // Taylor coefficients (-1)^k / (2k+1)! of sin r / r in s = r^2, and (-1)^k / (2k)! of cos r.
-// The leading ones as double-doubles (hi, lo); the tail, whose terms are under 3e-8 of the
+// The leading ones as double-doubles (hi, lo); the tail, whose terms are under 3e-9 of the
 // result for |r| <= pi/4, in double.
 constexpr DoubleDouble sineHead[] = {
     {-0x1.5555555555555p-3, -0x1.5555555555555p-57},   // -1/3!
