@@ -121,7 +121,7 @@ set yrange [*:*]
 set autoscale y
 set xlabel "tick"
 set ylabel "angle (rad)"
-set key outside right
+set key outside right top
 set title "record 0: diagonal 0, not driven"
 plot "$data/record0.txt" using 1:3 with lines title "Torso", \
      "" using 1:4 with lines title "RightUpperArm", \
