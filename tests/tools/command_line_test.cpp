@@ -82,3 +82,18 @@ TEST(CommandLine, EveryProgramExplainsItselfAndRefusesBadOptions) {
     if (c.conflicting) expectRefused(c.program, c.conflicting, "cannot be used together");
   }
 }
+
+// A long run tells a terminal how far it has got, on standard error, and leaves a redirected
+// standard error empty. `script` gives the program a terminal of its own.
+TEST(CommandLine, ALongRunShowsProgressOnATerminalOnly) {
+  const std::string run = std::string(LONG_RUN_PROGRAM) + " --ticks 1000";
+  const ProgramRun onTerminal = runProgram("script", "-qec '" + run + "' /dev/null");
+  ASSERT_EQ(onTerminal.status, 0) << onTerminal.err;
+  EXPECT_NE(onTerminal.out.find("papercrowd-long-run: "), std::string::npos) << onTerminal.out;
+  EXPECT_NE(onTerminal.out.find(" of 6000 ticks"), std::string::npos) << onTerminal.out;
+
+  const ProgramRun redirected = runProgram(LONG_RUN_PROGRAM, "--ticks 1000");
+  ASSERT_EQ(redirected.status, 0);
+  EXPECT_TRUE(redirected.err.empty()) << redirected.err;
+  EXPECT_EQ(splitLines(redirected.out).size(), 7u) << redirected.out;
+}
