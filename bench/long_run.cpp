@@ -8,6 +8,7 @@
 #include "crowd.h"
 #include "options.h"
 #include "progress.h"
+#include "study_options.h"
 
 namespace {
 
@@ -16,8 +17,7 @@ enum LongRunOption { Ticks, TimeStep };
 const OptionSpec longRunOptions[] = {
     {"--ticks", ValueKind::Integer, "N", 0, 1e18, nullptr, "100000", 0, false,
      "ticks to step for each of the six drive-mode combinations"},
-    {"--time-step", ValueKind::Real, "H", 1e-6, 0.1, nullptr, "0.0105", 0, false,
-     "seconds per step, two steps a tick (the demo's is 0.0105)"},
+    timeStepOption,
 };
 
 const ToolSpec longRunTool = {

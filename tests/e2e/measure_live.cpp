@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   bool ok =
       makeProbe(probe, PROBE_PATH) && launchProgram(demo, session, PAPERCROWD_PATH, PAPERCROWD_DIR,
                                                     {}, probeEnvironment(probe, callers));
-  // Waits in half seconds, so that a terminal sees the run go on.
+  // Short sleeps, so that a terminal sees the run go on.
   Progress progress;
   startProgress(progress, measureTool.name, "seconds", static_cast<long long>(warmUp + seconds));
   const long long startMs = nowMs();

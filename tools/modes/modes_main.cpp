@@ -6,6 +6,7 @@
 #include "figure_modes.h"
 #include "joint_names.h"
 #include "options.h"
+#include "study_options.h"
 #include "time_integration.h"
 
 namespace {
@@ -16,14 +17,11 @@ enum ModesOption { LimbMode, TorsoMode, Diagonal, TimeStep, Bodies, Region, Ener
 constexpr int outputGroup = 1;
 
 const OptionSpec modesOptions[] = {
-    {"--limb-mode", ValueKind::Integer, "M", 0, 1, nullptr, "0", 0, false,
-     "limb drives on diagonals 10..18 (0) or 0..9 (1)"},
-    {"--torso-mode", ValueKind::Integer, "T", -1, 1, nullptr, "0", 0, false,
-     "torso drive turning one way (-1), off (0) or the other way (1)"},
+    limbModeOption,
+    torsoModeOption,
     {"--diagonal", ValueKind::Integer, "D", 0, crowdRows + crowdColumns - 2, nullptr, "0", 0, false,
      "the figure's row + column, which picks its drives"},
-    {"--time-step", ValueKind::Real, "H", 1e-6, 0.1, nullptr, "0.0105", 0, false,
-     "seconds per step, two steps a tick (the demo's is 0.0105)"},
+    timeStepOption,
     {"--bodies", ValueKind::Flag, "", 0, 0, nullptr, nullptr, outputGroup, false,
      "print the equilibrium pose instead of the modes"},
     {"--region", ValueKind::Flag, "", 0, 0, nullptr, nullptr, outputGroup, false,

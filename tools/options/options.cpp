@@ -21,11 +21,11 @@ static std::string validValues(const OptionSpec& spec) {
       return "";
     case ValueKind::Integer: {
       const long long low = static_cast<long long>(spec.low);
-      const long long high = static_cast<long long>(spec.high);
       if (spec.high >= 1e15) {
         std::snprintf(buffer, sizeof buffer, "%lld or more", low);
         return buffer;
       }
+      const long long high = static_cast<long long>(spec.high);
       if (high - low > 3) {
         std::snprintf(buffer, sizeof buffer, "from %lld to %lld", low, high);
         return buffer;

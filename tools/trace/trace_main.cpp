@@ -5,6 +5,7 @@
 #include "crowd.h"
 #include "options.h"
 #include "progress.h"
+#include "study_options.h"
 
 namespace {
 
@@ -14,12 +15,9 @@ const OptionSpec traceOptions[] = {
     {"--ticks", ValueKind::Integer, "N", 0, 1e18, nullptr, "0", 0, false, "ticks to step"},
     {"--every", ValueKind::Integer, "K", 1, 1e18, nullptr, nullptr, 0, false,
      "also print tick 0 and every K-th tick (default: the last tick only)"},
-    {"--limb-mode", ValueKind::Integer, "M", 0, 1, nullptr, "0", 0, false,
-     "limb drives on diagonals 10..18 (0) or 0..9 (1)"},
-    {"--torso-mode", ValueKind::Integer, "T", -1, 1, nullptr, "0", 0, false,
-     "torso drive turning one way (-1), off (0) or the other way (1)"},
-    {"--time-step", ValueKind::Real, "H", 1e-6, 0.1, nullptr, "0.0105", 0, false,
-     "seconds per step, two steps a tick (the demo's is 0.0105)"},
+    limbModeOption,
+    torsoModeOption,
+    timeStepOption,
 };
 
 const ToolSpec traceTool = {
