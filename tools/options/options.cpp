@@ -220,7 +220,7 @@ void printUsage(const ToolSpec& tool) {
     line.resize(line.size() < 22 ? 22 : line.size() + 1, ' ');
     line += spec.help;
     const std::string valid = validValues(spec);
-    if (!valid.empty()) line += "; " + valid;
+    if (!valid.empty()) line += "; values: " + valid;
     if (spec.defaultValue != nullptr) line += std::string(" (default ") + spec.defaultValue + ")";
     if (spec.required) line += " (required)";
     std::printf("%s\n", line.c_str());
