@@ -10,6 +10,7 @@
 #include "crowd.h"
 #include "crowd_renderer.h"
 #include "idle_tick.h"
+#include "picture_report.h"
 #include "sphere_layout.h"
 #include "sprite_names.h"
 #include "sprites.h"
@@ -36,9 +37,14 @@ int main(int argc, char** argv) {
   glutInitWindowPosition(100, 100);
   glutCreateWindow(argv[0]);
 
-  // Body-part pictures, now that there is a GL context. A missing one leaves its part untextured.
+  // Body-part pictures, now that there is a GL context. A missing one leaves its part untextured
+  // and is named on standard error; the demo goes on.
   for (int k = 0; k < spriteCount; ++k) bodySprites[k].fileName = spriteFileNames[k];
-  for (BodySprite& sprite : bodySprites) loadTga(sprite.image, sprite.fileName.c_str());
+  for (BodySprite& sprite : bodySprites) {
+    if (!loadTga(sprite.image, sprite.fileName.c_str())) {
+      reportUnloadedPicture(sprite.fileName.c_str());
+    }
+  }
 
   // From here on everything runs in these callbacks, one at a time, on this thread.
   glutDisplayFunc(drawScene);

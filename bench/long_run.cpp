@@ -1,24 +1,57 @@
 // papercrowd-long-run: steps the whole crowd for many ticks in every combination of the drive
-// modes and reports whether the states stay finite and how large they get.
-//
-//   papercrowd-long-run [TICKS]   (default 100000)
+// modes and reports whether the states stay finite and how large they get. Its options and output
+// columns are in the tool's table below (and its --help).
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <initializer_list>
 
 #include "crowd.h"
+#include "options.h"
+#include "progress.h"
+#include "study_options.h"
+
+namespace {
+
+enum LongRunOption { Ticks, TimeStep };
+
+const OptionSpec longRunOptions[] = {
+    {"--ticks", ValueKind::Integer, "N", 0, 1e18, nullptr, "100000", 0, false,
+     "ticks to step for each of the six drive-mode combinations"},
+    timeStepOption,
+};
+
+const ToolSpec longRunTool = {
+    "papercrowd-long-run",
+    "Steps the start-up crowd for many ticks under each combination of the drive modes (limb 0\n"
+    "and 1, torso -1, 0 and 1) and tells whether the states stay finite and how large they get.",
+    "a header line, then one line per combination: 'limb torso ticks finite max|q| max|p|\n"
+    "max|q|(last10%) max|p|(last10%)': the drive modes, the ticks stepped, yes when every angle\n"
+    "and momentum stayed finite, and the largest |joint angle| (rad) and |momentum| of any figure\n"
+    "over the whole run and over its last tenth",
+    longRunOptions, countOf(longRunOptions)};
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  const long ticks = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 100000;
+  OptionValues options;
+  const OptionsOutcome outcome = readOptions(options, longRunTool, argc, argv);
+  if (outcome != OptionsOutcome::Run) {
+    return exitStatus(outcome);
+  }
+  const long long ticks = options.integer[Ticks];
+  const double h = options.real[TimeStep];
+
   std::printf("limb torso ticks finite max|q| max|p| max|q|(last10%%) max|p|(last10%%)\n");
+  Progress progress;
+  startProgress(progress, longRunTool.name, "ticks", 6 * ticks);
+  long long done = 0;
   for (int limbMode : {0, 1}) {
     for (int torsoMode : {-1, 0, 1}) {
       setUpCrowd();
       bool finite = true;
       double maxQ = 0.0, maxP = 0.0, lateQ = 0.0, lateP = 0.0;
-      for (long tick = 1; tick <= ticks; ++tick) {
-        stepCrowd(limbMode, torsoMode);
+      for (long long tick = 1; tick <= ticks; ++tick) {
+        stepCrowd(limbMode, torsoMode, h);
         const bool late = tick > ticks - ticks / 10;
         for (int i = 0; i < figureCount; ++i) {
           for (int k = 0; k < jointCount; ++k) {
@@ -33,8 +66,10 @@ int main(int argc, char** argv) {
             }
           }
         }
+        showProgress(progress, ++done);
       }
-      std::printf("%d %d %ld %s %.6g %.6g %.6g %.6g\n", limbMode, torsoMode, ticks,
+      endProgress(progress);
+      std::printf("%d %d %lld %s %.6g %.6g %.6g %.6g\n", limbMode, torsoMode, ticks,
                   finite ? "yes" : "NO", maxQ, maxP, lateQ, lateP);
       std::fflush(stdout);
     }

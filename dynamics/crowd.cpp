@@ -29,11 +29,11 @@ void setUpCrowd() {
   }
 }
 
-void stepCrowd(int limbDriveMode, int torsoDriveMode) {
+void stepCrowd(int limbDriveMode, int torsoDriveMode, double h) {
   for (int row = 0; row < crowdRows; ++row) {
     for (int column = 0; column < crowdColumns; ++column) {
       const int i = crowdColumns * row + column;
-      stepFigure(jointMomenta[i], jointAngles[i], limbDriveMode, torsoDriveMode, row, column);
+      stepFigure(jointMomenta[i], jointAngles[i], limbDriveMode, torsoDriveMode, row, column, h);
     }
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "figure_state.h"
+#include "time_integration.h"
 
 // The crowd: 100 figure records seen as a 10 x 10 grid, record = 10 * row + column.
 constexpr int crowdRows = 10;
@@ -16,5 +17,6 @@ extern FigureState initialJointRates[figureCount];  // rad/s, read once at start
 // then every record's momenta from its angles and rates.
 void setUpCrowd();
 
-// One tick of the whole crowd: every record stepped once, row by row, with the two drive modes.
-void stepCrowd(int limbDriveMode, int torsoDriveMode);
+// One tick of the whole crowd: every record stepped once, row by row, with the two drive modes
+// and two steps of h each.
+void stepCrowd(int limbDriveMode, int torsoDriveMode, double h = timeStep);

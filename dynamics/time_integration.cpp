@@ -4,7 +4,7 @@
 #include "joint_drives.h"
 
 void stepFigure(FigureState& momenta, FigureState& angles, int limbMode, int torsoMode, int row,
-                int column) {
+                int column, double h) {
   setFigureDrives(limbMode, torsoMode, row, column);
-  advanceTwoSteps(momenta, angles, evaluateDerivatives);
+  advanceTwoSteps(momenta, angles, evaluateDerivatives, h);
 }

@@ -10,15 +10,16 @@
 // coupling holds them. The crowd never settles at the PD pose; each figure stays bounded in a pose
 // of the scheme itself.
 //
-// Simulated seconds per step; one tick takes two steps.
+// Simulated seconds per step; one tick takes two steps. The demo always steps by this; the study
+// tools take another h to show the crowd settling inside the stability bound (h lambda > -2 for
+// every damped mode).
 constexpr double timeStep = 0.0105;
 
 // Two steps of h with three evaluations of F(p, q) -> (dp, dq): Heun's step, then a second step
 // whose slope averages the predicted-state derivatives (dp2, dq2) with the corrected state's.
 // The records are updated in place; the predicted state never reaches them.
 template <typename Derivatives>
-void advanceTwoSteps(FigureState& p, FigureState& q, Derivatives evaluate) {
-  const double h = timeStep;
+void advanceTwoSteps(FigureState& p, FigureState& q, Derivatives evaluate, double h = timeStep) {
   FigureState dp1, dq1, dp2, dq2, dp3, dq3, predictedP, predictedQ;
 
   evaluate(p, q, dp1, dq1);
@@ -40,6 +41,6 @@ void advanceTwoSteps(FigureState& p, FigureState& q, Derivatives evaluate) {
   }
 }
 
-// One tick of one figure: its drives from the modes and its grid place, then two steps.
+// One tick of one figure: its drives from the modes and its grid place, then two steps of h.
 void stepFigure(FigureState& momenta, FigureState& angles, int limbMode, int torsoMode, int row,
-                int column);
+                int column, double h = timeStep);

@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
-# Installs every Debian package that the build, the demo and the tests need.
+# Installs the Debian packages the project needs.
+#   scripts/install-deps.sh          everything the build, the demo and the tests need
+#   scripts/install-deps.sh --demo   only what the demo and its headless screenshot need
+#                                    (scripts/run-demo.sh), without recommended extras
 set -euo pipefail
 
-packages=(
+# The demo, its pictures, papercrowd-capture with its Xvfb, and convert for the PNG.
+demo_packages=(
   build-essential cmake pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libxtst-dev
-  xvfb xauth xdotool x11-apps x11-utils imagemagick
+  xvfb xauth x11-utils imagemagick
+)
+# The rest of the build and the tests.
+packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xdotool x11-apps
   clang libclang-rt-14-dev llvm clang-format
   libxfixes-dev g++-mingw-w64-x86-64
   libeigen3-dev
@@ -15,6 +23,12 @@ packages=(
 )
 # Wine runs the Windows build in the tests; its recommends (fonts, 32-bit parts) are not needed.
 lean_packages=(wine64)
+
+case "${1:-}" in
+  "") packages+=("${demo_packages[@]}") ;;
+  --demo) packages=(); lean_packages=("${demo_packages[@]}") ;;
+  *) echo "install-deps.sh: unknown option '$1' (--demo: only what the demo needs)" >&2; exit 2 ;;
+esac
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 missing=()

@@ -1,25 +1,41 @@
 // papercrowd-measure-live: frame cost and tick rate of the real demo under Xvfb and Mesa's software
 // renderer, measured from inside the running program by the probe preloaded into it
 // (live_probe.c): ticks and frames per second, the time of one drawScene (buffer swap included)
-// and of one tick, and the heap allocations made during ticks and frames.
-//
-//   papercrowd-measure-live [--seconds N] [--warm-up N] [--callers]
-//     --seconds  length of the measured stretch (default: 10)
-//     --warm-up  seconds run before it, past start-up and the driver's first frames (default: 3)
-//     --callers  also tell the program's own allocations from the driver's (slows the frames down)
+// and of one tick, and the heap allocations made during ticks and frames. Its options are in the
+// tool's table below (and its --help).
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
+#include "options.h"
 #include "probe_reader.h"
+#include "progress.h"
 #include "x_session.h"
 
-static int usage(const char* program) {
-  std::fprintf(stderr, "usage: %s [--seconds N] [--warm-up N] [--callers]\n", program);
-  return 2;
-}
+namespace {
+
+enum MeasureOption { Seconds, WarmUp, Callers };
+
+const OptionSpec measureOptions[] = {
+    {"--seconds", ValueKind::Real, "N", 0.1, 3600, nullptr, "10", 0, false,
+     "length of the measured stretch"},
+    {"--warm-up", ValueKind::Real, "N", 0, 600, nullptr, "3", 0, false,
+     "seconds run before it, past start-up and the driver's first frames"},
+    {"--callers", ValueKind::Flag, "", 0, 0, nullptr, nullptr, 0, false,
+     "also tell the program's own allocations from the driver's (slows the frames down)"},
+};
+
+const ToolSpec measureTool = {
+    "papercrowd-measure-live",
+    "Runs the real demo in an Xvfb of its own with a probe preloaded into it, and measures from\n"
+    "inside over a stretch of the run: ticks and frames per second, the time of one tick and of\n"
+    "one drawScene, and the heap allocations made during ticks and frames.",
+    "one figure a line, 'what: value (explanation)': the renderer, the stretch measured, ticks\n"
+    "and frames per second, one tick and one drawScene in ms, their share of the time and the\n"
+    "allocations per tick and per frame",
+    measureOptions, countOf(measureOptions)};
+
+}  // namespace
 
 // The figures between two readings of the probe, as one table.
 static void printFigures(const ProbeReading& a, const ProbeReading& b, const std::string& renderer,
@@ -50,19 +66,11 @@ static void printFigures(const ProbeReading& a, const ProbeReading& b, const std
 }
 
 int main(int argc, char** argv) {
-  double seconds = 10, warmUp = 3;
-  bool callers = false;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--callers") == 0)
-      callers = true;
-    else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
-      seconds = std::atof(argv[++i]);
-    else if (std::strcmp(argv[i], "--warm-up") == 0 && i + 1 < argc)
-      warmUp = std::atof(argv[++i]);
-    else
-      return usage(argv[0]);
-  }
-  if (seconds <= 0 || warmUp < 0) return usage(argv[0]);
+  OptionValues options;
+  const OptionsOutcome outcome = readOptions(options, measureTool, argc, argv);
+  if (outcome != OptionsOutcome::Run) return exitStatus(outcome);
+  const double seconds = options.real[Seconds], warmUp = options.real[WarmUp];
+  const bool callers = options.given[Callers];
 
   XSession session;
   if (!startXSession(session)) {
@@ -75,14 +83,25 @@ int main(int argc, char** argv) {
   bool ok =
       makeProbe(probe, PROBE_PATH) && launchProgram(demo, session, PAPERCROWD_PATH, PAPERCROWD_DIR,
                                                     {}, probeEnvironment(probe, callers));
+  // Short sleeps, so that a terminal sees the run go on.
+  Progress progress;
+  startProgress(progress, measureTool.name, "seconds", static_cast<long long>(warmUp + seconds));
+  const long long startMs = nowMs();
+  const auto waitUntil = [&](double second) {
+    while (nowMs() - startMs < static_cast<long long>(second * 1000)) {
+      sleepMs(50);
+      showProgress(progress, (nowMs() - startMs) / 1000);
+    }
+  };
   if (ok) {
-    sleepMs(static_cast<int>(warmUp * 1000));
+    waitUntil(warmUp);
     ok = readProbe(first, demo, probe, 10000);
   }
   if (ok) {
-    sleepMs(static_cast<int>(seconds * 1000));
+    waitUntil(warmUp + seconds);
     ok = readProbe(last, demo, probe, 10000);
   }
+  endProgress(progress);
   const std::string renderer = probeNote(probe, "renderer");
   stopProgram(demo);
   stopXSession(session);

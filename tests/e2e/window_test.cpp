@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "picture_stats.h"
 #include "x_session.h"
@@ -23,9 +26,15 @@ class DemoWindow : public ::testing::Test {
     stopXSession(session);
   }
 
-  // Starts the demo in dir and waits for its first drawn frame.
-  void start(const std::string& dir) {
-    ASSERT_TRUE(launchProgram(program, session, programPath, dir));
+  // Starts the demo in dir and waits for its first drawn frame. With errFile, its standard error
+  // goes there (through a shell that then becomes the demo, so its title is still its path).
+  void start(const std::string& dir, const std::string& errFile = "") {
+    if (errFile.empty()) {
+      ASSERT_TRUE(launchProgram(program, session, programPath, dir));
+    } else {
+      ASSERT_TRUE(launchProgram(program, session, "/bin/sh", dir,
+                                {"-c", "exec \"$0\" 2>\"$1\"", programPath, errFile}));
+    }
     ASSERT_TRUE(waitForWindow(program, session, programPath, 15000))
         << "no window titled " << programPath;
     ASSERT_TRUE(waitForFrame(shot, program, session, 15000)) << "no frame drawn";
@@ -92,10 +101,13 @@ TEST_F(DemoWindow, FogGreysTheFarFiguresMoreThanTheNearOnes) {
   keepOnFailure("fog");
 }
 
-TEST_F(DemoWindow, RunsWithoutItsPictures) {
+// Started from a folder without its pictures, it runs, draws nothing but background, still prints
+// exactly 96, and says on standard error which pictures it missed, where it looked and why.
+TEST_F(DemoWindow, RunsWithoutItsPicturesAndNamesEachMissingOne) {
   char dir[] = "/tmp/papercrowd-empty-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
-  start(dir);
+  const std::string errFile = std::string(dir) + ".stderr";
+  start(dir, errFile);
   sleepMs(1500);
   EXPECT_TRUE(isRunning(program));
   ASSERT_TRUE(grabWindow(shot, session, program.window));
@@ -103,6 +115,17 @@ TEST_F(DemoWindow, RunsWithoutItsPictures) {
   EXPECT_EQ(colouredIn(shot, 0, 0, 399, 399), 0);
   stopProgram(program);
   EXPECT_EQ(program.output, "96");
+
+  std::ifstream err(errFile);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(err, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 14u);
+  const std::string first = lines[0];
+  EXPECT_NE(first.find("torso.tga"), std::string::npos) << first;
+  EXPECT_NE(first.find(dir), std::string::npos) << first;
+  EXPECT_NE(first.find("No such file or directory"), std::string::npos) << first;
+  EXPECT_NE(lines[13].find("head2.tga"), std::string::npos) << lines[13];
+  std::remove(errFile.c_str());
   rmdir(dir);
   keepOnFailure("no-pictures");
 }

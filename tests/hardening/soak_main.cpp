@@ -1,12 +1,8 @@
 // papercrowd-soak: the real demo in an Xvfb of its own for a while under random real input (F8 to
 // F11, arrows, Insert, pointer motion, window resizes down to zero height); then it must still
 // repaint, its resident memory must not have grown since the first seconds beyond an allowance,
-// and F4 must still end it with status 0 after it printed exactly "96".
-//
-//   papercrowd-soak [--seconds N] [--seed S]
-//     --seconds  how long the random input goes on (default 300; CI runs 30)
-//     --seed     seed of the input sequence (default: from the clock, printed so a run can be
-//                repeated)
+// and F4 must still end it with status 0 after it printed exactly "96". Its options are in the
+// tool's table below (and its --help).
 
 #include <X11/Xlib.h>
 #include <stdlib.h>
@@ -19,9 +15,31 @@
 #include <random>
 #include <string>
 
+#include "options.h"
+#include "progress.h"
 #include "x_session.h"
 
 namespace {
+
+enum SoakOption { Seconds, Seed };
+
+const OptionSpec soakOptions[] = {
+    {"--seconds", ValueKind::Integer, "N", 2, 1e9, nullptr, "300", 0, false,
+     "how long the random input goes on (CI runs 30)"},
+    {"--seed", ValueKind::Integer, "S", 0, 4294967295.0, nullptr, nullptr, 0, false,
+     "seed of the input sequence (default: from the clock, printed so a run can be repeated)"},
+};
+
+const ToolSpec soakTool = {
+    "papercrowd-soak",
+    "Runs the real demo in an Xvfb of its own under random real input (F8 to F11, arrows,\n"
+    "Insert, pointer motion, window resizes down to zero height), then checks that it still\n"
+    "repaints, that its resident memory has not grown beyond an allowance and that F4 still ends\n"
+    "it with status 0 after it printed exactly 96.",
+    "'soak: ...' lines: the seed, the actions taken, the resident memory at 400 x 400 early and\n"
+    "late with the allowance, and 'soak: passed' (status 0) or 'soak: FAILED: why' on standard\n"
+    "error (status 1)",
+    soakOptions, countOf(soakOptions)};
 
 constexpr int screenWidth = 1024, screenHeight = 768;
 
@@ -66,7 +84,7 @@ long residentKb(const Soak& soak) {
 }
 
 // Random real input until the given millisecond of the run.
-void randomInputUntil(Soak& soak, long long endMs) {
+void randomInputUntil(Soak& soak, long long endMs, Progress& progress, long long startMs) {
   static const KeySym keys[] = {XK_F8,   XK_F9,   XK_F10,   XK_F11,   XK_Up,
                                 XK_Down, XK_Left, XK_Right, XK_Insert};
   // Widths and heights from none to larger than the screen; one pixel is the least a window gets.
@@ -98,6 +116,7 @@ void randomInputUntil(Soak& soak, long long endMs) {
         break;
     }
     ++soak.actions;
+    showProgress(progress, (nowMs() - startMs) / 1000);
     sleepMs(40);  // some fifteen actions a second: a person hammering keys, not a flood
   }
 }
@@ -125,19 +144,12 @@ int unpaintedPixels(const Screenshot& shot) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int seconds = 300;
-  unsigned seed = static_cast<unsigned>(nowMs() % 32768);
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
-      seconds = std::atoi(argv[++i]);
-    } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
-      seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
-    } else {
-      std::fprintf(stderr, "usage: %s [--seconds N] [--seed S]\n", argv[0]);
-      return 2;
-    }
-  }
-  if (seconds < 2) seconds = 2;
+  OptionValues options;
+  const OptionsOutcome outcome = readOptions(options, soakTool, argc, argv);
+  if (outcome != OptionsOutcome::Run) return exitStatus(outcome);
+  const int seconds = static_cast<int>(options.integer[Seconds]);
+  const unsigned seed = options.given[Seed] ? static_cast<unsigned>(options.integer[Seed])
+                                            : static_cast<unsigned>(nowMs() % 32768);
 
   Soak soak;
   soak.random.seed(seed);
@@ -159,9 +171,12 @@ int main(int argc, char** argv) {
   const long long start = nowMs();
   int settle = seconds / 5 > 10 ? seconds / 5 : 10;
   if (settle > seconds / 2) settle = seconds / 2;
-  randomInputUntil(soak, start + 1000LL * settle);
+  Progress progress;
+  startProgress(progress, "soak", "seconds", seconds);
+  randomInputUntil(soak, start + 1000LL * settle, progress, start);
   const long firstKb = settledResidentKb(soak);
-  randomInputUntil(soak, start + 1000LL * seconds);
+  randomInputUntil(soak, start + 1000LL * seconds, progress, start);
+  endProgress(progress);
   const long lastKb = settledResidentKb(soak);
 
   // Does it still answer? Shrink the window and grow it back to its starting size: the part that

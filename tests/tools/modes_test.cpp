@@ -311,3 +311,73 @@ TEST(Modes, WithoutTorquesTheFigureFallsFromItsEquilibrium) {
   EXPECT_GT(kinetic, 0.1);
   EXPECT_LT(potential, potential0 - 0.1);
 }
+
+// The pose, the region and the energy each start with one header line beginning with '#' that
+// plotting programs skip; then only data lines (the region's grid rows end with a blank line).
+TEST(Modes, SideOutputsStartWithOneHeaderLine) {
+  struct SideOutput {
+    const char* arguments;
+    std::size_t dataLines;
+  };
+  const SideOutput outputs[] = {
+      {"--bodies", jointCount}, {"--energy 3", 4}, {"--region", 241 * 201}};
+  for (const SideOutput& o : outputs) {
+    const ProgramRun r = runModes(o.arguments);
+    ASSERT_EQ(r.status, 0) << o.arguments;
+    const std::vector<std::string> lines = splitLines(r.out);
+    ASSERT_FALSE(lines.empty()) << o.arguments;
+    EXPECT_EQ(lines[0].rfind("# ", 0), 0u) << o.arguments << ": " << lines[0];
+    std::size_t data = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      EXPECT_NE(lines[i].rfind("#", 0), 0u) << o.arguments << ": " << lines[i];
+      data += !lines[i].empty();
+    }
+    EXPECT_EQ(data, o.dataLines) << o.arguments;
+  }
+}
+
+// Angles of the four light end bodies of record 0 at the last printed tick of a trace.
+std::vector<double> endBodyAngles(const std::string& traceArguments) {
+  const ProgramRun r = runProgram(TRACE_PROGRAM, traceArguments);
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::vector<double> angles;
+  for (const std::string& line : splitLines(r.out)) {
+    const std::vector<std::string> f = words(line);
+    if (f.size() == 2 + 2 * jointCount && f[1] == "0") {
+      angles.clear();
+      for (int k : {RightHand, LeftHand, RightFoot, LeftFoot})
+        angles.push_back(std::stod(f[2 + k]));
+    }
+  }
+  return angles;
+}
+
+// A step inside the stability bound (every |R(h lambda)| below 1) lets the end bodies settle at
+// their equilibrium angles; the demo's step, with the light bodies' modes beyond it, holds them
+// far from there. Compared after the same 10 simulated seconds (a tick is two steps).
+TEST(Modes, ASmallerStepLetsTheEndBodiesSettleAtTheEquilibrium) {
+  const PrintedModes small = parseModes(runModes("--time-step 0.005").out);
+  ASSERT_EQ(small.modes.size(), static_cast<std::size_t>(stateSize));
+  for (const PrintedMode& m : small.modes) {
+    EXPECT_FALSE(m.unstable) << m.lambda;
+    EXPECT_NEAR(m.hLambda.real(), 0.005 * m.lambda.real(), 1e-5 * std::abs(m.hLambda) + 1e-9);
+    EXPECT_NEAR(m.amplification, tickAmplification(m.lambda, 0.005), 1e-5);
+  }
+
+  const DefaultFigure& figure = defaultFigure();
+  const std::vector<double> settled = endBodyAngles("--ticks 1000 --time-step 0.005");
+  const std::vector<double> held = endBodyAngles("--ticks 476");
+  ASSERT_EQ(settled.size(), 4u);
+  ASSERT_EQ(held.size(), 4u);
+  const int ends[] = {RightHand, LeftHand, RightFoot, LeftFoot};
+  double farthestHeld = 0.0;  // the hands are held about half a radian off
+  for (int i = 0; i < 4; ++i) {
+    const double target = figure.equilibrium[ends[i]];
+    EXPECT_NEAR(settled[i], target, 2e-3) << jointNames[ends[i]];
+    farthestHeld = std::max(farthestHeld, std::fabs(held[i] - target));
+  }
+  EXPECT_GT(farthestHeld, 0.3);
+  // The default step is the demo's: giving it changes nothing.
+  EXPECT_EQ(runProgram(TRACE_PROGRAM, "--ticks 20 --time-step 0.0105").out,
+            runProgram(TRACE_PROGRAM, "--ticks 20").out);
+}

@@ -119,7 +119,7 @@ void linearize(StateMatrix& a, const FigureState& angles) {
   }
 }
 
-double tickAmplification(std::complex<double> lambda) {
+double tickAmplification(std::complex<double> lambda, double h) {
   FigureState re = {}, im = {};
   re[0] = 1.0;
   // d(re + i im)/dt = lambda (re + i im), on the first entry only.
@@ -130,18 +130,19 @@ double tickAmplification(std::complex<double> lambda) {
         dq = FigureState{};
         dp[0] = lambda.real() * p[0] - lambda.imag() * q[0];
         dq[0] = lambda.imag() * p[0] + lambda.real() * q[0];
-      });
+      },
+      h);
   return std::hypot(re[0], im[0]);
 }
 
-std::vector<FigureMode> figureModes(const StateMatrix& a) {
+std::vector<FigureMode> figureModes(const StateMatrix& a, double h) {
   Eigen::EigenSolver<StateMatrix> solver(a, true);
   std::vector<FigureMode> modes(stateSize);
   for (int i = 0; i < stateSize; ++i) {
     FigureMode& mode = modes[i];
     mode.lambda = solver.eigenvalues()[i];
     mode.vector = solver.eigenvectors().col(i);
-    mode.amplification = tickAmplification(mode.lambda);
+    mode.amplification = tickAmplification(mode.lambda, h);
     mode.joint = 0;
     for (int k = 1; k < jointCount; ++k) {
       if (std::abs(mode.vector[k]) > std::abs(mode.vector[mode.joint])) {
@@ -191,15 +192,17 @@ void figureEnergy(double& kinetic, double& potential, const FigureState& p, cons
   }
 }
 
-void stepWithoutTorques(FigureState& p, FigureState& q) {
+void stepWithoutTorques(FigureState& p, FigureState& q, double h) {
   setFigureDrives(2, 0, 0, 0);  // limb mode 2 drives no figure; torso mode 0 sets its drive to 0
   advanceTwoSteps(
-      p, q, [](const FigureState& pIn, const FigureState& qIn, FigureState& dp, FigureState& dq) {
+      p, q,
+      [](const FigureState& pIn, const FigureState& qIn, FigureState& dp, FigureState& dq) {
         evaluateDerivatives(pIn, qIn, dp, dq);
         for (int k = 0; k < jointCount; ++k) {
           dp[k] -= pdTorques[k];
         }
-      });
+      },
+      h);
 }
 
 void placeBodies(BodyPlacement placements[jointCount], const FigureState& q) {

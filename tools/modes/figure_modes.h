@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "figure_state.h"
+#include "time_integration.h"
 
 // The linearized state: x = [q; p], joint angles first, then the momenta.
 constexpr int stateSize = 2 * jointCount;
@@ -38,7 +39,7 @@ void linearize(StateMatrix& a, const FigureState& angles);
 
 // |R(h lambda)|: how much one tick of the real scheme (advanceTwoSteps) scales dy/dt = lambda y,
 // the complex y carried as the pair (p[0], q[0]).
-double tickAmplification(std::complex<double> lambda);
+double tickAmplification(std::complex<double> lambda, double h = timeStep);
 
 struct FigureMode {
   std::complex<double> lambda;  // 1/s
@@ -47,15 +48,16 @@ struct FigureMode {
   int joint;                    // JointId whose angle dominates the vector
 };
 
-// Every eigenvalue of A with its vector, most negative real part first (then by imaginary part).
-std::vector<FigureMode> figureModes(const StateMatrix& a);
+// Every eigenvalue of A with its vector and its amplification over a tick of two steps of h, most
+// negative real part first (then by imaginary part).
+std::vector<FigureMode> figureModes(const StateMatrix& a, double h = timeStep);
 
 // T = p . qdot / 2 and V = sum of m g-height, with the dynamics' own table trigonometry.
 void figureEnergy(double& kinetic, double& potential, const FigureState& p, const FigureState& q);
 
 // One tick of the real scheme with the PD and drive torques taken out of the momentum rates: the
 // figure under gravity alone. The drives are switched off first.
-void stepWithoutTorques(FigureState& p, FigureState& q);
+void stepWithoutTorques(FigureState& p, FigureState& q, double h = timeStep);
 
 // World (base-frame) x-y of each body's joint and of its far end (x = 1 of its frame).
 struct BodyPlacement {

@@ -1,103 +1,68 @@
-// papercrowd-modes: the small motions of one figure about its equilibrium.
-//
-//   papercrowd-modes [--limb-mode M] [--torso-mode T] [--diagonal D] [--bodies | --region |
-//                    --energy TICKS]
-//
-// Prints "residual R", the largest |rate| at the equilibrium found, then one line per mode of
-// the linearized 26-dimensional system, most negative real part first:
-//   mode K RE_LAMBDA IM_LAMBDA RE_HLAMBDA IM_HLAMBDA AMPLIFICATION JOINT[ unstable]
-// with h the time step, AMPLIFICATION = |R(h lambda)| of one tick of the stepping scheme and
-// JOINT the joint whose angle leads the mode; " unstable" when AMPLIFICATION exceeds 1.
-// Instead of the modes:
-//   --bodies        "body K NAME JOINT_X JOINT_Y END_X END_Y" of the equilibrium pose
-//   --region        "RE_Z IM_Z AMPLIFICATION" of one tick on a grid of z = h lambda
-//   --energy TICKS  "TICK T V E" of the figure released at rest from the equilibrium pose with
-//                   the PD and drive torques off, for ticks 0 .. TICKS
-#include <climits>
+// papercrowd-modes: the small motions of one figure about its equilibrium. Its options and the
+// meaning of every output column are in the tool's table below (and its --help).
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "crowd.h"
 #include "figure_modes.h"
 #include "joint_names.h"
-#include "parse_integer.h"
+#include "options.h"
+#include "study_options.h"
 #include "time_integration.h"
 
 namespace {
 
-enum class Output { Modes, Bodies, Region, Energy };
+enum ModesOption { LimbMode, TorsoMode, Diagonal, TimeStep, Bodies, Region, Energy };
 
-struct ModesOptions {
-  int limbMode = 0;
-  int torsoMode = 0;
-  int diagonal = 0;
-  Output output = Output::Modes;
-  long long ticks = 0;
+// --bodies, --region and --energy each replace the modes' output: one at a time.
+constexpr int outputGroup = 1;
+
+const OptionSpec modesOptions[] = {
+    limbModeOption,
+    torsoModeOption,
+    {"--diagonal", ValueKind::Integer, "D", 0, crowdRows + crowdColumns - 2, nullptr, "0", 0, false,
+     "the figure's row + column, which picks its drives"},
+    timeStepOption,
+    {"--bodies", ValueKind::Flag, "", 0, 0, nullptr, nullptr, outputGroup, false,
+     "print the equilibrium pose instead of the modes"},
+    {"--region", ValueKind::Flag, "", 0, 0, nullptr, nullptr, outputGroup, false,
+     "print the scheme's |R(z)| on a grid of z = h lambda instead"},
+    {"--energy", ValueKind::Integer, "TICKS", 0, 1e18, nullptr, nullptr, outputGroup, false,
+     "print the energy of the figure released from its pose with the torques off instead"},
 };
+
+const ToolSpec modesTool = {
+    "papercrowd-modes",
+    "One figure's equilibrium by Newton's method, the modes of the 26-dimensional linearization\n"
+    "there and what one tick (two steps of h) does to each.",
+    "'residual R': the largest |rate| left at the equilibrium found; then one line per mode,\n"
+    "most negative real part first: 'mode K RE_LAMBDA IM_LAMBDA RE_HLAMBDA IM_HLAMBDA\n"
+    "AMPLIFICATION JOINT[ unstable]', with AMPLIFICATION = |R(h lambda)| over one tick, JOINT the\n"
+    "joint whose angle leads the mode and ' unstable' when AMPLIFICATION exceeds 1.\n"
+    "--bodies: 'body K NAME JOINT_X JOINT_Y END_X END_Y', each body's joint and far end in the\n"
+    "base frame (y up). --region: 'RE_Z IM_Z AMPLIFICATION', a blank line after each grid row.\n"
+    "--energy: 'TICK T V E', kinetic, potential and total energy. Each of these three starts with\n"
+    "a header line beginning with '#'.",
+    modesOptions, countOf(modesOptions)};
 
 }  // namespace
 
-// Fills options from argv; on a bad option or value writes one line to stderr and returns false.
-static bool parseOptions(ModesOptions& options, int argc, char** argv) {
-  int i = 1;
-  while (i < argc) {
-    const char* name = argv[i];
-    if (std::strcmp(name, "--bodies") == 0) {
-      options.output = Output::Bodies;
-      ++i;
-      continue;
-    }
-    if (std::strcmp(name, "--region") == 0) {
-      options.output = Output::Region;
-      ++i;
-      continue;
-    }
-    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-    long long number = 0;
-    bool ok = false;
-    if (std::strcmp(name, "--limb-mode") == 0) {
-      ok = parseInteger(number, value, INT_MIN, INT_MAX);
-      options.limbMode = static_cast<int>(number);
-    } else if (std::strcmp(name, "--torso-mode") == 0) {
-      ok = parseInteger(number, value, INT_MIN, INT_MAX);
-      options.torsoMode = static_cast<int>(number);
-    } else if (std::strcmp(name, "--diagonal") == 0) {
-      ok = parseInteger(number, value, 0, crowdRows + crowdColumns - 2);
-      options.diagonal = static_cast<int>(number);
-    } else if (std::strcmp(name, "--energy") == 0) {
-      ok = parseInteger(number, value, 0, LLONG_MAX);
-      options.ticks = number;
-      options.output = Output::Energy;
-    } else {
-      std::fprintf(stderr, "papercrowd-modes: unknown option '%s'\n", name);
-      return false;
-    }
-    if (!ok) {
-      std::fprintf(stderr, "papercrowd-modes: bad value '%s' for %s\n", value ? value : "", name);
-      return false;
-    }
-    i += 2;
-  }
-  return true;
-}
-
-static void printModes(double residual, const FigureState& equilibrium) {
+static void printModes(double residual, const FigureState& equilibrium, double h) {
   StateMatrix a;
   linearize(a, equilibrium);
-  const std::vector<FigureMode> modes = figureModes(a);
+  const std::vector<FigureMode> modes = figureModes(a, h);
   std::printf("residual %.6g\n", residual);
   for (int i = 0; i < static_cast<int>(modes.size()); ++i) {
     const FigureMode& m = modes[i];
     std::printf("mode %d %.6g %.6g %.6g %.6g %.6g %s%s\n", i, m.lambda.real(), m.lambda.imag(),
-                timeStep * m.lambda.real(), timeStep * m.lambda.imag(), m.amplification,
-                jointNames[m.joint], m.amplification > 1.0 ? " unstable" : "");
+                h * m.lambda.real(), h * m.lambda.imag(), m.amplification, jointNames[m.joint],
+                m.amplification > 1.0 ? " unstable" : "");
   }
 }
 
 static void printBodies(const FigureState& equilibrium) {
   BodyPlacement placements[jointCount];
   placeBodies(placements, equilibrium);
+  std::printf("# body K NAME JOINT_X JOINT_Y END_X END_Y (base frame, y up)\n");
   for (int k = 0; k < jointCount; ++k) {
     const BodyPlacement& b = placements[k];
     std::printf("body %d %s %.6g %.6g %.6g %.6g\n", k, jointNames[k], b.jointX, b.jointY, b.endX,
@@ -106,23 +71,25 @@ static void printBodies(const FigureState& equilibrium) {
 }
 
 // |R(z)| on a grid that covers the left half-plane out to where the light bodies' modes lie.
-static void printRegion() {
+static void printRegion(double h) {
+  std::printf("# RE_Z IM_Z AMPLIFICATION (|R(z)| of one tick, z = h lambda)\n");
   for (int i = 0; i <= 240; ++i) {
     const double re = -5.0 + 0.025 * i;
     for (int j = 0; j <= 200; ++j) {
       const double im = -2.5 + 0.025 * j;
       std::printf("%.6g %.6g %.6g\n", re, im,
-                  tickAmplification(std::complex<double>(re, im) / timeStep));
+                  tickAmplification(std::complex<double>(re, im) / h, h));
     }
     std::putchar('\n');  // a blank line ends each grid row
   }
 }
 
-static void printEnergy(const FigureState& equilibrium, long long ticks) {
+static void printEnergy(const FigureState& equilibrium, long long ticks, double h) {
+  std::printf("# TICK T V E (kinetic, potential, total; PD and drive torques off)\n");
   FigureState p = {}, q = equilibrium;
   for (long long tick = 0; tick <= ticks; ++tick) {
     if (tick > 0) {
-      stepWithoutTorques(p, q);
+      stepWithoutTorques(p, q, h);
     }
     double kinetic = 0.0, potential = 0.0;
     figureEnergy(kinetic, potential, p, q);
@@ -131,24 +98,28 @@ static void printEnergy(const FigureState& equilibrium, long long ticks) {
 }
 
 int main(int argc, char** argv) {
-  ModesOptions options;
-  if (!parseOptions(options, argc, argv)) {
-    return 2;
+  OptionValues options;
+  const OptionsOutcome outcome = readOptions(options, modesTool, argc, argv);
+  if (outcome != OptionsOutcome::Run) {
+    return exitStatus(outcome);
   }
+  const double h = options.real[TimeStep];
 
-  if (options.output == Output::Region) {
-    printRegion();
+  if (options.given[Region]) {
+    printRegion(h);
   } else {
     setUpCrowd();
-    setDiagonalDrives(options.limbMode, options.torsoMode, options.diagonal);
+    setDiagonalDrives(static_cast<int>(options.integer[LimbMode]),
+                      static_cast<int>(options.integer[TorsoMode]),
+                      static_cast<int>(options.integer[Diagonal]));
     FigureState equilibrium;
     const double residual = findEquilibrium(equilibrium, jointAngles[0]);
-    if (options.output == Output::Modes) {
-      printModes(residual, equilibrium);
-    } else if (options.output == Output::Bodies) {
+    if (options.given[Bodies]) {
       printBodies(equilibrium);
+    } else if (options.given[Energy]) {
+      printEnergy(equilibrium, options.integer[Energy], h);
     } else {
-      printEnergy(equilibrium, options.ticks);
+      printModes(residual, equilibrium, h);
     }
   }
 

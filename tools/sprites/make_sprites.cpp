@@ -3,12 +3,33 @@
 #include <cstdio>
 #include <string>
 
+#include "options.h"
 #include "sprite_art.h"
 #include "sprite_names.h"
 #include "tga.h"
 
+namespace {
+
+enum SpritesOption { Folder };
+
+const OptionSpec spritesOptions[] = {
+    {"DIR", ValueKind::Text, "DIR", 0, 0, nullptr, ".", 0, false, "existing folder to write into"},
+};
+
+const ToolSpec spritesTool = {
+    "papercrowd-sprites",
+    "Draws the fourteen body-part pictures of the demo in code and writes them as TGA files\n"
+    "(32 bits, alpha cut-outs), torso.tga to head2.tga; the build runs it into its own folder.",
+    "the fourteen files DIR/torso.tga ... DIR/head2.tga; nothing on standard output",
+    spritesOptions, countOf(spritesOptions)};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  const std::string folder = argc > 1 ? argv[1] : ".";
+  OptionValues options;
+  const OptionsOutcome outcome = readOptions(options, spritesTool, argc, argv);
+  if (outcome != OptionsOutcome::Run) return exitStatus(outcome);
+  const std::string folder = options.text[Folder];
   SpritePicture picture;
   TgaBytes bytes;
   for (int k = 0; k < spriteCount; ++k) {
@@ -16,7 +37,7 @@ int main(int argc, char** argv) {
     encodeSpritePicture(bytes, picture);
     const std::string path = folder + "/" + spriteFileNames[k];
     if (!writeTgaFile(path.c_str(), bytes)) {
-      std::fprintf(stderr, "cannot write %s\n", path.c_str());
+      std::fprintf(stderr, "papercrowd-sprites: cannot write %s\n", path.c_str());
       return 1;
     }
   }

@@ -1,8 +1,6 @@
 // Writes pictures for the decoder's fuzzer and for the hostile-pictures test, all drawn by the
-// project's own sprite code and then cut, stretched or corrupted in memory.
-//
-//   papercrowd-tga-corpus corpus DIR    valid pictures and every kind of broken one
-//   papercrowd-tga-corpus hostile DIR   the fourteen sprite files, each broken differently
+// project's own sprite code and then cut, stretched or corrupted in memory. Its arguments are in
+// the tool's table below (and its --help).
 
 #include <algorithm>
 #include <cstdint>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "options.h"
 #include "sprite_art.h"
 #include "sprite_names.h"
 #include "tga.h"
@@ -202,14 +201,35 @@ static void addHostile(std::vector<NamedBytes>& out) {
   for (int k = 0; k < spriteCount; ++k) out.push_back({spriteFileNames[k], cases[k]});
 }
 
+namespace {
+
+enum CorpusOption { Kind, Folder };
+
+const OptionSpec corpusOptions[] = {
+    {"KIND", ValueKind::Text, "KIND", 0, 0, "corpus|hostile", nullptr, 0, true,
+     "corpus: valid pictures and every kind of broken one; hostile: the fourteen sprite files, "
+     "each broken differently"},
+    {"DIR", ValueKind::Text, "DIR", 0, 0, nullptr, nullptr, 0, true,
+     "existing folder to write into"},
+};
+
+const ToolSpec corpusTool = {
+    "papercrowd-tga-corpus",
+    "Draws broken and hostile TGA pictures with the sprite generator: the fuzzer's seed corpus\n"
+    "and the hostile-pictures test's sprite files.",
+    "the pictures, written into DIR; nothing on standard output", corpusOptions,
+    countOf(corpusOptions)};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 3 || (std::strcmp(argv[1], "corpus") != 0 && std::strcmp(argv[1], "hostile") != 0)) {
-    std::fprintf(stderr, "usage: %s corpus|hostile DIR\n", argv[0]);
-    return 2;
-  }
-  const std::string folder = argv[2];
+  OptionValues options;
+  const OptionsOutcome outcome = readOptions(options, corpusTool, argc, argv);
+  if (outcome != OptionsOutcome::Run) return exitStatus(outcome);
+  const std::string folder = options.text[Folder];
+  const bool hostile = std::strcmp(options.text[Kind], "hostile") == 0;
   std::vector<NamedBytes> files;
-  if (std::strcmp(argv[1], "hostile") == 0) {
+  if (hostile) {
     addHostile(files);
   } else {
     addValid(files);

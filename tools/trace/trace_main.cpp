@@ -1,58 +1,36 @@
-// papercrowd-trace: steps the start-up crowd headlessly and prints the figure states.
-//
-//   papercrowd-trace [--ticks N] [--every K] [--limb-mode M] [--torso-mode T]
-//
-// Each printed tick is 100 lines "TICK RECORD q0 .. q12 p0 .. p12", doubles in round-trip form.
-#include <climits>
+// papercrowd-trace: steps the start-up crowd headlessly and prints the figure states. Its options
+// and output columns are in the tool's table below (and its --help).
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "crowd.h"
-#include "parse_integer.h"
+#include "options.h"
+#include "progress.h"
+#include "study_options.h"
 
 namespace {
 
-struct TraceOptions {
-  long long ticks = 0;
-  long long every = 0;  // 0: print the last tick only
-  int limbMode = 0;
-  int torsoMode = 0;
+enum TraceOption { Ticks, Every, LimbMode, TorsoMode, TimeStep };
+
+const OptionSpec traceOptions[] = {
+    {"--ticks", ValueKind::Integer, "N", 0, 1e18, nullptr, "0", 0, false, "ticks to step"},
+    {"--every", ValueKind::Integer, "K", 1, 1e18, nullptr, nullptr, 0, false,
+     "also print tick 0 and every K-th tick (default: the last tick only)"},
+    limbModeOption,
+    torsoModeOption,
+    timeStepOption,
 };
 
-}  // namespace
+const ToolSpec traceTool = {
+    "papercrowd-trace",
+    "Steps the start-up crowd of 100 figures headlessly with constant drive modes and prints\n"
+    "their states.",
+    "each printed tick is 100 lines 'TICK RECORD q0 .. q12 p0 .. p12': the tick, the record\n"
+    "(10 x row + column; the diagonal row + column picks the drives), the 13 joint angles (rad,\n"
+    "each relative to its parent body) and the 13 generalized momenta, in JointId order, printed\n"
+    "with %.17g so that they read back exactly",
+    traceOptions, countOf(traceOptions)};
 
-// Fills options from argv; on a bad option or value writes one line to stderr and returns false.
-static bool parseOptions(TraceOptions& options, int argc, char** argv) {
-  // Every option takes a value: name and value are one step.
-  for (int i = 1; i < argc; i += 2) {
-    const char* name = argv[i];
-    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-    long long number = 0;
-    bool ok = false;
-    if (std::strcmp(name, "--ticks") == 0) {
-      ok = parseInteger(number, value, 0, LLONG_MAX);
-      options.ticks = number;
-    } else if (std::strcmp(name, "--every") == 0) {
-      ok = parseInteger(number, value, 1, LLONG_MAX);
-      options.every = number;
-    } else if (std::strcmp(name, "--limb-mode") == 0) {
-      ok = parseInteger(number, value, INT_MIN, INT_MAX);
-      options.limbMode = static_cast<int>(number);
-    } else if (std::strcmp(name, "--torso-mode") == 0) {
-      ok = parseInteger(number, value, INT_MIN, INT_MAX);
-      options.torsoMode = static_cast<int>(number);
-    } else {
-      std::fprintf(stderr, "papercrowd-trace: unknown option '%s'\n", name);
-      return false;
-    }
-    if (!ok) {
-      std::fprintf(stderr, "papercrowd-trace: bad value '%s' for %s\n", value ? value : "", name);
-      return false;
-    }
-  }
-  return true;
-}
+}  // namespace
 
 static void printTick(long long tick) {
   for (int record = 0; record < figureCount; ++record) {
@@ -68,23 +46,33 @@ static void printTick(long long tick) {
 }
 
 int main(int argc, char** argv) {
-  TraceOptions options;
-  if (!parseOptions(options, argc, argv)) {
-    return 2;
+  OptionValues options;
+  const OptionsOutcome outcome = readOptions(options, traceTool, argc, argv);
+  if (outcome != OptionsOutcome::Run) {
+    return exitStatus(outcome);
   }
+  const long long ticks = options.integer[Ticks];
+  const long long every = options.integer[Every];
+  const int limbMode = static_cast<int>(options.integer[LimbMode]);
+  const int torsoMode = static_cast<int>(options.integer[TorsoMode]);
+  const double h = options.real[TimeStep];
 
   setUpCrowd();
-  if (options.every > 0) {
+  if (every > 0) {
     printTick(0);
   }
-  for (long long tick = 1; tick <= options.ticks; ++tick) {
-    stepCrowd(options.limbMode, options.torsoMode);
-    const bool everyKth = options.every > 0 && tick % options.every == 0;
-    if (everyKth || tick == options.ticks) {
+  Progress progress;
+  startProgress(progress, traceTool.name, "ticks", ticks);
+  for (long long tick = 1; tick <= ticks; ++tick) {
+    stepCrowd(limbMode, torsoMode, h);
+    const bool everyKth = every > 0 && tick % every == 0;
+    if (everyKth || tick == ticks) {
       printTick(tick);
     }
+    showProgress(progress, tick);
   }
-  if (options.ticks == 0 && options.every == 0) {
+  endProgress(progress);
+  if (ticks == 0 && every == 0) {
     printTick(0);
   }
 

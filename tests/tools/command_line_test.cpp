@@ -1,0 +1,99 @@
+// Every program of ours reads its command line through the one option reader: run as real
+// programs, each answers --help and --version, and refuses a bad command line with one line on
+// standard error that names the problem, and status 2, before doing anything.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run_program.h"
+
+namespace {
+
+struct CommandLineCase {
+  const char* program;
+  const char* helpMentions;  // a default or a value shown by --help
+  // Refused command lines; nullptr where the program has no such case. Each comes with the word
+  // that its one line on stderr must contain.
+  const char* unknown;
+  const char* missingValue;
+  const char* missingNamed;
+  const char* badValue;
+  const char* badNamed;
+  const char* outOfRange;
+  const char* rangeNamed;
+  const char* conflicting;
+};
+
+const CommandLineCase programs[] = {
+    {TRACE_PROGRAM, "--time-step H", "--frobnicate", "--ticks", "--ticks", "--ticks 1x", "1x",
+     "--limb-mode 2", "--limb-mode", nullptr},
+    {MODES_PROGRAM, "(default 0.0105)", "--frobnicate", "--diagonal 3 --energy", "--energy",
+     "--diagonal 4x", "4x", "--torso-mode 5", "--torso-mode", "--bodies --region"},
+    {LONG_RUN_PROGRAM, "(default 100000)", "--frobnicate", "--ticks --time-step 0.005", "--ticks",
+     "--ticks abc", "abc", "--ticks -5", "--ticks", nullptr},
+    {CAPTURE_PROGRAM, "--program PATH", "--frobnicate", "--out /tmp --program", "--program",
+     "--program x --out /tmp --seconds soon", "soon", "--program x --out /tmp --frames 0",
+     "--frames", nullptr},
+    {SOAK_PROGRAM, "(default 300)", "--frobnicate", "--seed", "--seed", "--seconds ten", "ten",
+     "--seconds 1", "--seconds", nullptr},
+    {MEASURE_LIVE_PROGRAM, "(default 3)", "--frobnicate", "--warm-up", "--warm-up", "--seconds 1s",
+     "1s", "--seconds 0", "--seconds", nullptr},
+    {SPRITES_PROGRAM, "(default .)", "--frobnicate", nullptr, nullptr, "/tmp extra", "extra",
+     nullptr, nullptr, nullptr},
+    {TGA_CORPUS_PROGRAM, "corpus or hostile", "--frobnicate", "corpus", "DIR", nullptr, nullptr,
+     "mixed /tmp", "KIND", nullptr},
+};
+
+std::string nameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+void expectRefused(const char* program, const char* arguments, const char* named) {
+  const ProgramRun r = runProgram(program, arguments);
+  const std::string call = nameOf(program) + " " + arguments;
+  EXPECT_EQ(r.status, 2) << call;
+  EXPECT_TRUE(r.out.empty()) << call << ": " << r.out;
+  ASSERT_EQ(splitLines(r.err).size(), 1u) << call << ": " << r.err;
+  EXPECT_EQ(r.err.rfind(nameOf(program) + ": ", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find(named), std::string::npos) << call << ": " << r.err;
+}
+
+}  // namespace
+
+TEST(CommandLine, EveryProgramExplainsItselfAndRefusesBadOptions) {
+  for (const CommandLineCase& c : programs) {
+    const std::string name = nameOf(c.program);
+    SCOPED_TRACE(name);
+    for (const char* help : {"--help", "-h"}) {
+      const ProgramRun r = runProgram(c.program, help);
+      EXPECT_EQ(r.status, 0) << help;
+      EXPECT_TRUE(r.err.empty()) << r.err;
+      EXPECT_EQ(r.out.rfind("usage: " + name, 0), 0u) << r.out;
+      EXPECT_NE(r.out.find("output:"), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find(c.helpMentions), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find(PAPERCROWD_VERSION), std::string::npos) << r.out;
+    }
+    const ProgramRun version = runProgram(c.program, "--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, name + " (papercrowd) " + PAPERCROWD_VERSION + "\n");
+
+    expectRefused(c.program, c.unknown, c.unknown);
+    if (c.missingValue) expectRefused(c.program, c.missingValue, c.missingNamed);
+    if (c.badValue) expectRefused(c.program, c.badValue, c.badNamed);
+    if (c.outOfRange) expectRefused(c.program, c.outOfRange, c.rangeNamed);
+    if (c.conflicting) expectRefused(c.program, c.conflicting, "cannot be used together");
+  }
+}
+
+// A long run tells a terminal how far it has got, on standard error, and leaves a redirected
+// standard error empty. `script` gives the program a terminal of its own.
+TEST(CommandLine, ALongRunShowsProgressOnATerminalOnly) {
+  const std::string run = std::string(LONG_RUN_PROGRAM) + " --ticks 1000";
+  const ProgramRun onTerminal = runProgram("script", "-qec '" + run + "' /dev/null");
+  ASSERT_EQ(onTerminal.status, 0) << onTerminal.err;
+  EXPECT_NE(onTerminal.out.find("papercrowd-long-run: "), std::string::npos) << onTerminal.out;
+  EXPECT_NE(onTerminal.out.find(" of 6000 ticks"), std::string::npos) << onTerminal.out;
+
+  const ProgramRun redirected = runProgram(LONG_RUN_PROGRAM, "--ticks 1000");
+  ASSERT_EQ(redirected.status, 0);
+  EXPECT_TRUE(redirected.err.empty()) << redirected.err;
+  EXPECT_EQ(splitLines(redirected.out).size(), 7u) << redirected.out;
+}
