@@ -14,6 +14,7 @@
 #include "sprite_names.h"
 #include "sprites.h"
 #include "tga_loader.h"
+#include "window_placement.h"
 
 int main(int argc, char** argv) {
   // Figures: starting angles and rates, the figure model, every figure's momenta.
@@ -32,8 +33,8 @@ int main(int argc, char** argv) {
   // Window: RGB, double-buffered, with a depth buffer; titled with the invocation path.
   glutInit(&argc, argv);
   glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);  // 18: no alpha or stencil planes
-  glutInitWindowSize(400, 400);
-  glutInitWindowPosition(100, 100);
+  glutInitWindowSize(windowWidth, windowHeight);
+  glutInitWindowPosition(windowLeft, windowTop);
   glutCreateWindow(argv[0]);
 
   // Body-part pictures, now that there is a GL context. A missing one leaves its part untextured.

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <GL/freeglut.h>
+
+#include <cstring>
 #include <vector>
 
 #include "camera_input.h"
 #include "crowd.h"
 #include "fake_pointer.h"
 #include "fake_redisplay.h"
+#include "joint_drives.h"
 
 namespace {
 
@@ -43,5 +47,66 @@ INSTANTIATE_TEST_SUITE_P(Divisors, IdleTick, ::testing::Values(3, 1, 5),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return "Every" + std::to_string(info.param);
                          });
+
+// The whole crowd after three ticks from the start, as an array of all records' angles.
+struct CrowdAngles {
+  FigureState angles[figureCount];
+  bool operator==(const CrowdAngles& other) const {
+    return std::memcmp(angles, other.angles, sizeof angles) == 0;
+  }
+};
+
+template <typename Tick>
+CrowdAngles threeTicksFromTheStart(Tick tick) {
+  setUpCrowd();
+  for (int i = 0; i < 3; ++i) tick();
+  CrowdAngles out;
+  std::memcpy(out.angles, jointAngles, sizeof out.angles);
+  return out;
+}
+
+// From a key press to the figures: what the keys leave in the two drive modes reaches every
+// figure's step on the next ticks, so the crowd moves as the crowd stepped with those modes does,
+// and not as with any other pair.
+struct DriveCase {
+  const char* name;
+  std::vector<int> keys;
+  int limbMode, torsoMode;
+};
+
+class DriveKeysToFigures : public ::testing::TestWithParam<DriveCase> {};
+
+TEST_P(DriveKeysToFigures, MoveTheCrowdAsItsModesDo) {
+  const DriveCase& c = GetParam();
+  CrowdAngles byMode[2][3];
+  for (int limb = 0; limb < 2; ++limb)
+    for (int torso = -1; torso <= 1; ++torso)
+      byMode[limb][torso + 1] = threeTicksFromTheStart([&] { stepCrowd(limb, torso); });
+
+  mouseLook = 1;
+  limbDriveMode = 0;
+  torsoDriveMode = 0;
+  bool pressed = false;
+  const CrowdAngles afterKeys = threeTicksFromTheStart([&] {
+    if (!pressed)
+      for (int key : c.keys) onSpecialKey(key, 0, 0);
+    pressed = true;
+    idleTick();
+  });
+  for (int limb = 0; limb < 2; ++limb)
+    for (int torso = -1; torso <= 1; ++torso)
+      EXPECT_EQ(afterKeys == byMode[limb][torso + 1], limb == c.limbMode && torso == c.torsoMode)
+          << "limb mode " << limb << ", torso mode " << torso;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DriveKeysToFigures,
+    ::testing::Values(DriveCase{"None", {}, 0, 0}, DriveCase{"F8", {GLUT_KEY_F8}, 1, 0},
+                      DriveCase{"F10", {GLUT_KEY_F10}, 0, -1},
+                      DriveCase{"F11", {GLUT_KEY_F11}, 0, 1},
+                      DriveCase{"F8ThenF10", {GLUT_KEY_F8, GLUT_KEY_F10}, 1, -1},
+                      DriveCase{"F11ThenF8", {GLUT_KEY_F11, GLUT_KEY_F8}, 1, 0},
+                      DriveCase{"F8ThenF11ThenF9", {GLUT_KEY_F8, GLUT_KEY_F11, GLUT_KEY_F9}, 0, 0}),
+    [](const ::testing::TestParamInfo<DriveCase>& info) { return info.param.name; });
 
 }  // namespace

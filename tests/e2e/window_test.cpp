@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "picture_stats.h"
+#include "window_placement.h"
 #include "x_session.h"
 
 namespace {
@@ -24,13 +27,11 @@ class DemoWindow : public ::testing::Test {
   }
 
   // Starts the demo in dir and waits for its first drawn frame.
-  void start(const std::string& dir) {
-    ASSERT_TRUE(launchProgram(program, session, programPath, dir));
+  void start(const std::string& dir, const std::vector<std::string>& environment = {}) {
+    ASSERT_TRUE(launchProgram(program, session, programPath, dir, {}, environment));
     ASSERT_TRUE(waitForWindow(program, session, programPath, 15000))
         << "no window titled " << programPath;
     ASSERT_TRUE(waitForFrame(shot, program, session, 15000)) << "no frame drawn";
-    ASSERT_EQ(shot.width, 400);
-    ASSERT_EQ(shot.height, 400);
   }
 
   // Keeps the frame for a look when a check failed.
@@ -42,6 +43,33 @@ class DemoWindow : public ::testing::Test {
   RunningProgram program;
   Screenshot shot;
 };
+
+// Where the window opens, and how large: the mouse look's recentring point lies in it.
+TEST_F(DemoWindow, OpensAtItsPlaceAndSize) {
+  start(programDir);
+  EXPECT_EQ(shot.width, windowWidth);
+  EXPECT_EQ(shot.height, windowHeight);
+  int x = -1, y = -1;
+  ASSERT_TRUE(windowOrigin(session, program.window, x, y));
+  EXPECT_EQ(x, windowLeft);
+  EXPECT_EQ(y, windowTop);
+}
+
+// A GL without non-power-of-two textures, as Windows' own renderer is, still shows the figures in
+// their colours, not as grey boxes: the crowd's near side keeps colour through the fog.
+TEST_F(DemoWindow, FiguresAreTexturedOnAGlWithoutNonPowerOfTwoTextures) {
+  for (const char* extensions : {"", "-GL_ARB_texture_non_power_of_two"}) {
+    start(programDir, {std::string("MESA_EXTENSION_OVERRIDE=") + extensions});
+    Footprint near;
+    ASSERT_TRUE(averageFootprint(near, session, program.window, 5, 100, 200, 200, 70));
+    std::printf("extensions '%s': %d coloured pixels near the centre, mean saturation %.3f\n",
+                extensions, near.coloured, near.meanSaturation);
+    EXPECT_GT(near.coloured, 200) << extensions;
+    EXPECT_GT(near.meanSaturation, 0.06) << extensions;
+    keepOnFailure("bare-gl");
+    stopProgram(program);
+  }
+}
 
 TEST_F(DemoWindow, PrintsExactlyNinetySixAtOnceAndNothingElse) {
   start(programDir);

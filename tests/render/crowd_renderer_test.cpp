@@ -176,6 +176,9 @@ std::string firstDifference(const std::vector<ExpectedQuad>& expected, int first
   return "";
 }
 
+// The scene state as the program loads it, read before any test changes it.
+const SwingState loaded = {spinAngle, headTilt, headTiltSpeed};
+
 class CrowdRenderer : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -268,6 +271,29 @@ TEST_F(CrowdRenderer, EveryQuadSitsWhereTheFiguresKinematicsPutsIt) {
   }
   EXPECT_LT(headTiltSpeed, 0.0f) << "the swing passed +6 and turned back";
   EXPECT_EQ(recordingGl.swaps, 2);
+}
+
+// The first frames of a run, from the state the program loads with: in the first frame ring 0 is
+// not turned at all and the head is upright; the swing first passes +6 degrees in frame 62
+// counted from 0, the 63rd frame, after some 6000 drawn figures of 0.001 degrees each.
+TEST_F(CrowdRenderer, FirstFramesRunFromTheStartValues) {
+  spinAngle = loaded.spin;
+  headTilt = loaded.tilt;
+  headTiltSpeed = loaded.tiltSpeed;
+  SwingState start = {0, 0, 0.01f};
+  std::vector<ExpectedQuad> expected;
+  expectFrame(expected, start);
+  drawScene();
+  ASSERT_EQ(recordingGl.quadCount, drawnFigures * partsPerFigure);
+  EXPECT_EQ(firstDifference(expected, 0), "");
+
+  int firstTurn = -1;
+  for (int frame = 1; frame < 70 && firstTurn < 0; ++frame) {
+    resetRecordingGl();
+    drawScene();
+    if (headTiltSpeed < 0) firstTurn = frame;
+  }
+  EXPECT_EQ(firstTurn, 62);
 }
 
 // The first figure sits on the pole at (0, 40, 0) whatever the ring turn; a sprite with no picture

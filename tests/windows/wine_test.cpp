@@ -6,9 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-// After GoogleTest: Xlib's None and Bool macros would clash with its names.
-#include <X11/extensions/Xfixes.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -41,17 +38,6 @@ int ignoreXError(Display*, XErrorEvent*) { return 0; }
 bool onCi() {
   const char* ci = std::getenv("CI");
   return ci != nullptr && std::string(ci) == "true";
-}
-
-// Whether the cursor now shown at the pointer has any pixel that is not transparent.
-bool cursorVisible(const XSession& session) {
-  XFixesCursorImage* image = XFixesGetCursorImage(session.display);
-  if (image == nullptr) return false;
-  bool visible = false;
-  for (int i = 0; i < image->width * image->height && !visible; ++i)
-    visible = ((image->pixels[i] >> 24) & 0xff) != 0;
-  XFree(image);
-  return visible;
 }
 
 class Wine : public ::testing::Test {
@@ -115,14 +101,6 @@ class Wine : public ::testing::Test {
     return false;
   }
 
-  bool cursorBecomes(bool visible, int timeoutMs) {
-    for (int waited = 0; waited < timeoutMs; waited += 20) {
-      if (cursorVisible(session) == visible) return true;
-      sleepMs(20);
-    }
-    return false;
-  }
-
   XSession session;
   RunningProgram program;
   Screenshot shot;
@@ -179,11 +157,11 @@ TEST_F(Wine, MouseLookTurnsTheViewAndTheCursorComesBack) {
   })) << "Down did not back off";
 
   movePointer(session, 300, 300);  // over the window
-  EXPECT_TRUE(cursorBecomes(true, progressMs));
+  EXPECT_TRUE(waitForCursor(session, true, progressMs));
   pressKey(session, XK_Insert);
   ASSERT_TRUE(waitForPointer(session, 200, 200, progressMs))
       << "Insert puts the pointer at (200, 200)";
-  EXPECT_TRUE(cursorBecomes(false, progressMs)) << "mouse look hides the cursor";
+  EXPECT_TRUE(waitForCursor(session, false, progressMs)) << "mouse look hides the cursor";
   // Insert moved the pointer before mouse look read it: its place before does not turn the view.
   const Footprint switchedOn = look();
   EXPECT_NEAR(switchedOn.centreX, before.centreX, 6) << "the view turned on Insert";
@@ -215,7 +193,7 @@ TEST_F(Wine, MouseLookTurnsTheViewAndTheCursorComesBack) {
   sleepMs(6000);
   EXPECT_FALSE(cursorVisible(session));
   pressKey(session, XK_Insert);
-  EXPECT_TRUE(cursorBecomes(true, 2000)) << "the cursor stays hidden after mouse look";
+  EXPECT_TRUE(waitForCursor(session, true, 2000)) << "the cursor stays hidden after mouse look";
 }
 
 }  // namespace
