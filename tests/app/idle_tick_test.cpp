@@ -1,8 +1,7 @@
 #include "idle_tick.h"
 
-#include <gtest/gtest.h>
-
 #include <GL/freeglut.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
@@ -73,6 +72,8 @@ struct DriveCase {
   std::vector<int> keys;
   int limbMode, torsoMode;
 };
+
+void PrintTo(const DriveCase& c, std::ostream* out) { *out << c.name; }
 
 class DriveKeysToFigures : public ::testing::TestWithParam<DriveCase> {};
 

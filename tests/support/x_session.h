@@ -102,9 +102,9 @@ bool waitForFrame(Screenshot& shot, RunningProgram& program, const XSession& ses
 bool writePpm(const Screenshot& shot, const std::string& path);
 
 // Real input through XTest. Keys go to the focused window (see waitForWindow).
-void pressKey(const XSession& session, KeySym key);            // press and release
-void holdKey(const XSession& session, KeySym key, bool down);  // press or release only
-void movePointer(const XSession& session, int x, int y);       // screen coordinates
+void pressKey(const XSession& session, KeySym key);             // press and release
+void holdKey(const XSession& session, KeySym key, bool down);   // press or release only
+void movePointer(const XSession& session, int x, int y);        // screen coordinates
 void pointerPosition(const XSession& session, int& x, int& y);  // screen coordinates
 // Waits up to timeoutMs for the pointer to stand at (x, y) on the screen.
 bool waitForPointer(const XSession& session, int x, int y, int timeoutMs);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -73,11 +74,13 @@ class Wine : public ::testing::Test {
     stopXSession(session);
   }
 
-  // Starts the .exe under Wine and waits for its first drawn frame.
-  void start() {
+  // Starts the .exe under Wine and waits for its first drawn frame; extensions goes to the host's
+  // Mesa as MESA_EXTENSION_OVERRIDE.
+  void start(const std::string& extensions = "") {
     ASSERT_TRUE(launchProgram(
         program, session, wine, windowsDir, {"papercrowd.exe"},
-        {"WINEPREFIX=" + winePrefix, "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml="}));
+        {"WINEPREFIX=" + winePrefix, "WINEDEBUG=-all",
+         "WINEDLLOVERRIDES=mscoree,mshtml=", "MESA_EXTENSION_OVERRIDE=" + extensions}));
     ASSERT_TRUE(waitForWindow(program, session, windowTitle(), startMs))
         << "no window titled " << windowTitle();
     ASSERT_TRUE(waitForFrame(shot, program, session, startMs)) << "no frame drawn";
@@ -124,6 +127,18 @@ TEST_F(Wine, PrintsNinetySixShowsTheCrowdAndQuitsOnF4) {
   ASSERT_TRUE(waitForExit(program, progressMs)) << "F4 did not end it";
   EXPECT_EQ(program.exitStatus, 0);
   EXPECT_EQ(program.output, "96") << "in the whole run";
+}
+
+// Without non-power-of-two textures, as on Windows' own OpenGL 1.1 renderer, the figures keep
+// their colours through the fog instead of turning into grey boxes.
+TEST_F(Wine, FiguresAreTexturedOnAGlWithoutNonPowerOfTwoTextures) {
+  start("-GL_ARB_texture_non_power_of_two");
+  Footprint near;
+  ASSERT_TRUE(averageFootprint(near, session, program.window, 5, 100, 200, 200, 70));
+  std::printf("%d coloured pixels near the centre, mean saturation %.3f\n", near.coloured,
+              near.meanSaturation);
+  EXPECT_GT(near.coloured, 200);
+  EXPECT_GT(near.meanSaturation, 0.06) << "grey boxes";
 }
 
 TEST_F(Wine, UpFliesTowardsTheCrowd) {
