@@ -1,7 +1,8 @@
-// The demo as built for Windows (build-windows/papercrowd.exe), run under Wine in an Xvfb of its
-// own: what it prints, its window, the arrow keys, mouse look through the Win32 pointer calls, the
-// cursor's return, and F4. Where MinGW-w64 or Wine is missing the tests are skipped, except under
-// CI (CI=true), where that is a failure.
+// The demo as built for Windows (windows/papercrowd.exe in the build folder), run under Wine in an
+// Xvfb of its own: what it prints, its window, the arrow keys, mouse look through the Win32 pointer
+// calls, the cursor's return, textures on a GL without non-power-of-two sides, and F4. Where
+// MinGW-w64 or Wine is missing the tests are skipped, except under CI (CI=true), where that is a
+// failure.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -48,7 +49,7 @@ class Wine : public ::testing::Test {
     if (access(wine.c_str(), X_OK) != 0)
       missing = wine + " (Debian package wine64)";
     else if (access(exePath.c_str(), R_OK) != 0)
-      missing = exePath + " (scripts/windows-build.sh, needs g++-mingw-w64-x86-64)";
+      missing = exePath + " (the build makes it where g++-mingw-w64-x86-64 is installed)";
     if (!missing.empty()) {
       if (onCi()) FAIL() << "CI=true and " << missing << " is missing";
       GTEST_SKIP() << "skipped: " << missing << " is missing; bash scripts/install-deps.sh";
