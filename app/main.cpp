@@ -20,12 +20,10 @@ int main(int argc, char** argv) {
   // Figures: starting angles and rates, the figure model, every figure's momenta.
   setUpCrowd();
 
-  // Camera on a circle of radius 100 about the vertical axis, at angle 0 and height 0.
-  const double cameraAngle = 0;
-  const double cameraHeight = 0;
-  camera.x = 100 * std::sin(cameraAngle);
-  camera.y = cameraHeight;
-  camera.z = 100 * std::cos(cameraAngle);
+  // Camera on its circle about the vertical axis.
+  camera.x = cameraCircleRadius * std::sin(cameraStartAngle);
+  camera.y = cameraStartHeight;
+  camera.z = cameraCircleRadius * std::cos(cameraStartAngle);
 
   // The number of figures drawn: the only thing this program ever writes to standard output.
   std::cout << sphereLayout().positionCount << std::flush;
