@@ -1,6 +1,5 @@
 #include "forward_dynamics.h"
 
-#include "figure_model.h"
 #include "joint_drives.h"
 #include "sine_table.h"
 
@@ -51,18 +50,13 @@ void evaluateDerivativesGeneral(const FigureState& p, const FigureState& q,
     }
   }
 
-  // Outward pass: joint rates and body velocities, parents first.
-  for (int k = 0; k < jointCount; ++k) {
-    const BodyModel& body = model.bodies[k];
-    BodyScratch& s = bodyScratch[k];
-    const SpatialVector& u =
-        body.parent == noParent ? model.baseVelocity : bodyScratch[body.parent].bodyVelocity;
-    motionToChild(s.parentVelocity, u, body.jointOffset, body.axialOffset, body.twistSin,
-                  body.twistCos, s.sinQ, s.cosQ);
+  // Outward pass: joint rates from the momenta, and body velocities, parents first.
+  velocityPass(model, [&](int k) {
+    const BodyScratch& s = bodyScratch[k];
     jointRateFromMomentum(jointRates[k], p[k], s.articulatedBias, s.parentVelocity,
                           s.articulatedInertia);
-    addJointRate(s.bodyVelocity, s.parentVelocity, jointRates[k]);
-  }
+    return jointRates[k];
+  });
 
   pdJointTorques(pdTorques, jointRates, q);
 
