@@ -247,14 +247,19 @@ TEST_F(Live, AResizedWindowIsDrawnAllOver) {
   const Footprint before = look();
   XResizeWindow(session.display, program.window, 600, 300);
   XSync(session.display, False);
-  runFor();
+  // Until the GL's buffer has the new size, the window shows the old frame beside black.
   Screenshot shot;
-  ASSERT_TRUE(grabWindow(shot, session, program.window));
+  ASSERT_TRUE(waitForFrame(shot, program, session, progressMs)) << "no frame of the new size";
   ASSERT_EQ(shot.width, 600);
   ASSERT_EQ(shot.height, 300);
+  runFor();
   const Footprint after = look();
-  EXPECT_NEAR(after.centreX, 300 + (before.centreX - 200) * 0.75, 8);
-  EXPECT_NEAR(after.centreY, 150 + (before.centreY - 200) * 0.75, 8);
+  std::printf("crowd centre (%.1f, %.1f) at 400 x 400, (%.1f, %.1f) at 600 x 300\n", before.centreX,
+              before.centreY, after.centreX, after.centreY);
+  // A viewport left at 400 x 400 would put the centre 100 pixels further left and 50 up.
+  constexpr double slack = 10;
+  EXPECT_NEAR(after.centreX, 300 + (before.centreX - 200) * 0.75, slack);
+  EXPECT_NEAR(after.centreY, 150 + (before.centreY - 200) * 0.75, slack);
   EXPECT_NEAR(after.spread / before.spread, 0.75, 0.05) << "the height sets the scale";
 }
 
