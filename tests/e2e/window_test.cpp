@@ -85,10 +85,11 @@ TEST_F(DemoWindow, CornersAreTheWhiteBackground) {
   start(programDir);
   sleepMs(1000);
   ASSERT_TRUE(grabWindow(shot, session, program.window));
-  for (int x0 : {0, 390})
-    for (int y0 : {0, 390})
+  for (int x0 : {0, shot.width - 10})
+    for (int y0 : {0, shot.height - 10})
       EXPECT_EQ(colouredIn(shot, x0, y0, x0 + 9, y0 + 9), 0) << "corner " << x0 << "," << y0;
-  EXPECT_GT(colouredIn(shot, 0, 0, 399, 399), 2000) << "the crowd is missing";
+  EXPECT_GT(colouredIn(shot, 0, 0, shot.width - 1, shot.height - 1), 2000)
+      << "the crowd is missing";
   keepOnFailure("corners");
 }
 
@@ -128,7 +129,7 @@ TEST_F(DemoWindow, RunsWithoutItsPictures) {
   EXPECT_TRUE(isRunning(program));
   ASSERT_TRUE(grabWindow(shot, session, program.window));
   // Every sprite is a zero-sized quad: nothing but background.
-  EXPECT_EQ(colouredIn(shot, 0, 0, 399, 399), 0);
+  EXPECT_EQ(colouredIn(shot, 0, 0, shot.width - 1, shot.height - 1), 0);
   stopProgram(program);
   EXPECT_EQ(program.output, "96");
   rmdir(dir);

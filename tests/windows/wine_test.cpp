@@ -14,6 +14,7 @@
 #include <string>
 
 #include "picture_stats.h"
+#include "window_placement.h"
 #include "x_session.h"
 
 namespace {
@@ -112,17 +113,18 @@ class Wine : public ::testing::Test {
 
 TEST_F(Wine, PrintsNinetySixShowsTheCrowdAndQuitsOnF4) {
   start();
-  ASSERT_EQ(shot.width, 400);
-  ASSERT_EQ(shot.height, 400);
+  ASSERT_EQ(shot.width, windowWidth);
+  ASSERT_EQ(shot.height, windowHeight);
   readOutput(program, 500);
   EXPECT_EQ(program.output, "96") << "while running";
 
   sleepMs(1000);
   ASSERT_TRUE(grabWindow(shot, session, program.window));
-  for (int x0 : {0, 390})
-    for (int y0 : {0, 390})
+  for (int x0 : {0, shot.width - 10})
+    for (int y0 : {0, shot.height - 10})
       EXPECT_EQ(colouredIn(shot, x0, y0, x0 + 9, y0 + 9), 0) << "corner " << x0 << "," << y0;
-  EXPECT_GT(colouredIn(shot, 0, 0, 399, 399), 2000) << "the crowd is missing";
+  EXPECT_GT(colouredIn(shot, 0, 0, shot.width - 1, shot.height - 1), 2000)
+      << "the crowd is missing";
 
   pressKey(session, XK_F4);
   ASSERT_TRUE(waitForExit(program, progressMs)) << "F4 did not end it";
