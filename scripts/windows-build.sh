@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The demo cross-compiled for Windows x86-64 with Debian's MinGW-w64 by the release build, into
-# build/windows/: a static papercrowd.exe (no DLLs needed) with the fourteen pictures beside it.
+# build/windows/: a static papercrowd.exe (no DLLs needed) with the fourteen pictures beside it,
+# and papercrowd-trace.exe.
 # freeglut for MinGW is built once from Debian's source package and kept in
 # ${XDG_CACHE_HOME:-$HOME/.cache}/papercrowd/freeglut-mingw (scripts/freeglut-mingw.sh).
 #
