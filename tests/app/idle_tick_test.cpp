@@ -64,9 +64,20 @@ CrowdAngles threeTicksFromTheStart(Tick tick) {
   return out;
 }
 
+// The six pairs of drive modes each move the crowd differently, so that ending up as one of them
+// says which modes the figures were stepped with.
+TEST(DriveModes, EachPairMovesTheCrowdDifferently) {
+  std::vector<CrowdAngles> crowds;
+  for (int limb = 0; limb < 2; ++limb)
+    for (int torso = -1; torso <= 1; ++torso)
+      crowds.push_back(threeTicksFromTheStart([&] { stepCrowd(limb, torso); }));
+  for (std::size_t i = 0; i < crowds.size(); ++i)
+    for (std::size_t j = i + 1; j < crowds.size(); ++j)
+      EXPECT_FALSE(crowds[i] == crowds[j]) << "mode pairs " << i << " and " << j;
+}
+
 // From a key press to the figures: what the keys leave in the two drive modes reaches every
-// figure's step on the next ticks, so the crowd moves as the crowd stepped with those modes does,
-// and not as with any other pair.
+// figure's step on the next ticks, so the crowd moves as the crowd stepped with those modes does.
 struct DriveCase {
   const char* name;
   std::vector<int> keys;
@@ -79,10 +90,7 @@ class DriveKeysToFigures : public ::testing::TestWithParam<DriveCase> {};
 
 TEST_P(DriveKeysToFigures, MoveTheCrowdAsItsModesDo) {
   const DriveCase& c = GetParam();
-  CrowdAngles byMode[2][3];
-  for (int limb = 0; limb < 2; ++limb)
-    for (int torso = -1; torso <= 1; ++torso)
-      byMode[limb][torso + 1] = threeTicksFromTheStart([&] { stepCrowd(limb, torso); });
+  const CrowdAngles byModes = threeTicksFromTheStart([&] { stepCrowd(c.limbMode, c.torsoMode); });
 
   mouseLook = 1;
   limbDriveMode = 0;
@@ -94,10 +102,8 @@ TEST_P(DriveKeysToFigures, MoveTheCrowdAsItsModesDo) {
     pressed = true;
     idleTick();
   });
-  for (int limb = 0; limb < 2; ++limb)
-    for (int torso = -1; torso <= 1; ++torso)
-      EXPECT_EQ(afterKeys == byMode[limb][torso + 1], limb == c.limbMode && torso == c.torsoMode)
-          << "limb mode " << limb << ", torso mode " << torso;
+  EXPECT_TRUE(afterKeys == byModes)
+      << "not as with limb mode " << c.limbMode << ", torso mode " << c.torsoMode;
 }
 
 INSTANTIATE_TEST_SUITE_P(
