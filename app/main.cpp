@@ -15,17 +15,16 @@
 #include "sprite_names.h"
 #include "sprites.h"
 #include "tga_loader.h"
+#include "window_placement.h"
 
 int main(int argc, char** argv) {
   // Figures: starting angles and rates, the figure model, every figure's momenta.
   setUpCrowd();
 
-  // Camera on a circle of radius 100 about the vertical axis, at angle 0 and height 0.
-  const double cameraAngle = 0;
-  const double cameraHeight = 0;
-  camera.x = 100 * std::sin(cameraAngle);
-  camera.y = cameraHeight;
-  camera.z = 100 * std::cos(cameraAngle);
+  // Camera on its circle about the vertical axis.
+  camera.x = cameraCircleRadius * std::sin(cameraStartAngle);
+  camera.y = cameraStartHeight;
+  camera.z = cameraCircleRadius * std::cos(cameraStartAngle);
 
   // The number of figures drawn: the only thing this program ever writes to standard output.
   std::cout << sphereLayout().positionCount << std::flush;
@@ -33,8 +32,8 @@ int main(int argc, char** argv) {
   // Window: RGB, double-buffered, with a depth buffer; titled with the invocation path.
   glutInit(&argc, argv);
   glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);  // 18: no alpha or stencil planes
-  glutInitWindowSize(400, 400);
-  glutInitWindowPosition(100, 100);
+  glutInitWindowSize(windowWidth, windowHeight);
+  glutInitWindowPosition(windowLeft, windowTop);
   glutCreateWindow(argv[0]);
 
   // Body-part pictures, now that there is a GL context. A missing one leaves its part untextured

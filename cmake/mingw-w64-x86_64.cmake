@@ -1,5 +1,6 @@
 # Cross-compiling for Windows x86-64 with Debian's MinGW-w64 (g++-mingw-w64-x86-64).
-#   cmake -S . -B build-windows --toolchain cmake/mingw-w64-x86_64.cmake
+# The main build uses it for its Windows build (cmake/windows_cross.cmake); by hand:
+#   cmake -S . -B build/windows --toolchain cmake/mingw-w64-x86_64.cmake
 # CMAKE_FIND_ROOT_PATH may name more prefixes (where freeglut for MinGW lies).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)

@@ -1,6 +1,5 @@
 #include "forward_dynamics.h"
 
-#include "figure_model.h"
 #include "joint_drives.h"
 #include "sine_table.h"
 
@@ -51,18 +50,13 @@ void evaluateDerivativesGeneral(const FigureState& p, const FigureState& q,
     }
   }
 
-  // Outward pass: joint rates and body velocities, parents first.
-  for (int k = 0; k < jointCount; ++k) {
-    const BodyModel& body = model.bodies[k];
-    BodyScratch& s = bodyScratch[k];
-    const SpatialVector& u =
-        body.parent == noParent ? model.baseVelocity : bodyScratch[body.parent].bodyVelocity;
-    motionToChild(s.parentVelocity, u, body.jointOffset, body.axialOffset, body.twistSin,
-                  body.twistCos, s.sinQ, s.cosQ);
+  // Outward pass: joint rates from the momenta, and body velocities, parents first.
+  velocityPass(model, [&](int k) {
+    const BodyScratch& s = bodyScratch[k];
     jointRateFromMomentum(jointRates[k], p[k], s.articulatedBias, s.parentVelocity,
                           s.articulatedInertia);
-    addJointRate(s.bodyVelocity, s.parentVelocity, jointRates[k]);
-  }
+    return jointRates[k];
+  });
 
   pdJointTorques(pdTorques, jointRates, q);
 
@@ -78,7 +72,19 @@ void evaluateDerivativesGeneral(const FigureState& p, const FigureState& q,
     }
   }
 
-  // dp/dt = F5 - (v x* h)5 + pd + drive
+  // Momentum rates. From H(q, p) = 1/2 p^T H(q)^-1 p + V(q), Hamilton's equation with the PD and
+  // drive torques tau as generalized forces is
+  //   dp_i/dt = -dH/dq_i + tau_i = 1/2 qdot^T (dH(q)/dq_i) qdot - dV/dq_i + tau_i,
+  // because d(H^-1)/dq_i = -H^-1 (dH/dq_i) H^-1 and H^-1 p = qdot: the first term is dT/dq_i at
+  // fixed qdot, with T = 1/2 sum_b v_b^T I_b v_b over the bodies. Turning joint i by dq_i at fixed
+  // rates changes its own frame's velocity by dv_i = -(s_i x v_i) dq_i (s_i = e5, its axis; the
+  // joint's own rate drops out, s_i x s_i = 0), and carries that change unchanged into every body
+  // b beyond it: dv_b = X_bi dv_i, X_bi depending only on the joints between i and b. So
+  //   dT/dq_i = sum_b (I_b v_b)^T X_bi (-(s_i x v_i)) = -h_i^T (s_i x v_i) = -(v_i x* h_i)_5,
+  // with h_i = sum_b X_bi^T I_b v_b the momentum of everything beyond joint i in its frame
+  // (here h = IA v + pA), using h^T (s x v) = -h^T (v x s) = (v x* h)^T s. And -dV/dq_i is the
+  // moment of that subtree's weight about the joint axis, F_5. Hence
+  //   dp/dt = F5 - (v x* h)5 + pd + drive.
   for (int k = 0; k < jointCount; ++k) {
     const BodyScratch& s = bodyScratch[k];
     momentumRate(momentumRates[k], s.subtreeGravityWrench, pdTorques[k], driveTorques[k],

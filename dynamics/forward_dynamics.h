@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "figure_model.h"
 #include "figure_state.h"
 #include "joint_id.h"
 #include "spatial.h"
@@ -35,6 +36,24 @@ constexpr std::array<int, jointCount> makeInwardOrder() {
   return order;
 }
 constexpr std::array<int, jointCount> inwardOrder = makeInwardOrder();
+
+// Outward velocity pass of the general path, parents first: vp = X v_parent carries the parent's
+// velocity (the base's for the Torso) into the body's frame, then v = vp + rate e5 with
+// rate = jointRate(k) once vp is known. Reads every body's sinQ and cosQ in bodyScratch, writes
+// its parentVelocity and bodyVelocity. The evaluation takes the rates from the momenta, start-up
+// gives them.
+template <typename JointRate>
+void velocityPass(const FigureModel& model, JointRate jointRate) {
+  for (int k = 0; k < jointCount; ++k) {
+    const BodyModel& body = model.bodies[k];
+    BodyScratch& s = bodyScratch[k];
+    const SpatialVector& u =
+        body.parent == noParent ? model.baseVelocity : bodyScratch[body.parent].bodyVelocity;
+    motionToChild(s.parentVelocity, u, body.jointOffset, body.axialOffset, body.twistSin,
+                  body.twistCos, s.sinQ, s.cosQ);
+    addJointRate(s.bodyVelocity, s.parentVelocity, jointRate(k));
+  }
+}
 
 // Hamilton's equations of one figure: jointRates = H(q)^-1 p and
 // momentumRates = -dV/dq + dT/dq|qdot + pdTorques + driveTorques. Reads driveTorques and

@@ -56,19 +56,18 @@ static void generalMomentaFromRates(FigureState& momenta, const FigureState& ang
   FigureModel& model = figureModel;
   SpatialVector bodyMomentum[jointCount];
 
-  // Outward: every body's velocity and its own momentum, parents first.
+  for (int k = 0; k < jointCount; ++k) {
+    bodyScratch[k].sinQ = tableSin(angles[k]);
+    bodyScratch[k].cosQ = tableCos(angles[k]);
+  }
+
+  // Outward: every body's velocity with the given joint rates, parents first; then its own
+  // momentum.
+  velocityPass(model, [&](int k) { return rates[k]; });
   for (int k = 0; k < jointCount; ++k) {
     const BodyModel& body = model.bodies[k];
-    BodyScratch& s = bodyScratch[k];
-    s.sinQ = tableSin(angles[k]);
-    s.cosQ = tableCos(angles[k]);
-    const SpatialVector& u =
-        body.parent == noParent ? model.baseVelocity : bodyScratch[body.parent].bodyVelocity;
-    motionToChild(s.parentVelocity, u, body.jointOffset, body.axialOffset, body.twistSin,
-                  body.twistCos, s.sinQ, s.cosQ);
-    addJointRate(s.bodyVelocity, s.parentVelocity, rates[k]);
     rigidBodyMomentum(bodyMomentum[k], body.mass, body.rotationalInertia, body.centreOfMass,
-                      s.bodyVelocity);
+                      bodyScratch[k].bodyVelocity);
   }
 
   // Inward: the composite momentum of every subtree; its axial component is the joint's momentum.

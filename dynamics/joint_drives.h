@@ -14,6 +14,23 @@ extern FigureState driveTorques;
 // Damping gain of the Torso joint for the figure being stepped: its diagonal index + 3.
 extern double torsoDamping;
 
+// The pose every figure is pulled towards. Its angles are pi/2, pi/4 and pi/6 with pi taken as
+// 3.141592.
+// clang-format off
+constexpr double targetAngles[jointCount] = {
+    -1.570796,                       // Torso
+    -0.785398, 0.0, 0.0,             // right arm
+    0.785398, 0.0, 0.0,              // left arm
+    -0.5235986666666667, 0.0, 0.0,   // right leg
+    0.5235986666666667, 0.0, 0.0};   // left leg
+// clang-format on
+// The PD gains. They are not mirror images: the right arm and the left leg are the stiffer ones.
+// Every joint but the Torso (torsoDamping) has the same damping.
+constexpr double stiffness[jointCount] = {50, 60, 20, 10, 50, 20, 10, 50, 20, 20, 60, 20, 20};
+constexpr double limbDamping = 5.1;
+// The constant drive torque on a driven joint.
+constexpr double driveTorque = 100.0;
+
 // torques[k] = stiffness_k (target_k - angles[k]) - damping_k rates[k]
 void pdJointTorques(FigureState& torques, const FigureState& rates, const FigureState& angles);
 

@@ -138,7 +138,7 @@ void evaluateDerivativesPlanar(const FigureState& p, const FigureState& q,
     }
   }
 
-  // dp/dt = F5 - (v x* h)5 + pd + drive, h = IA v + pA
+  // dp/dt = F5 - (v x* h)5 + pd + drive, h = IA v + pA (derived in forward_dynamics.cpp)
   for (int k = 0; k < jointCount; ++k) {
     const PlanarBody& b = bodies[k];
     const PlanarInertia& ia = b.inertia;

@@ -40,7 +40,7 @@ static void setUpFrame() {
 
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPerspective(60, aspectRatio, 0.1, 200);
+  gluPerspective(fieldOfViewDegrees, aspectRatio, nearPlane, farPlane);
 
   // d = (sin yaw cos pitch, -sin pitch, cos yaw cos pitch); look 100 units along it.
   const double yaw = camera.yaw;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sprites.h"
+#include "tga.h"
 
 // One corner of a sprite's quad: position in the sprite's joint frame (scene units, z = 0) and
 // texture coordinate (s across the picture's width, t across its height from the first stored row).

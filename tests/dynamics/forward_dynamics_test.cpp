@@ -13,6 +13,7 @@
 #include "joint_drives.h"
 #include "sine_table.h"
 #include "test_states.h"
+#include "time_integration.h"
 
 namespace {
 
@@ -136,8 +137,8 @@ TEST_F(ForwardDynamics, PlanarPathGivesTheGeneralResultsExactly) {
     FigureState dp, dq;
     evaluateDerivativesGeneral(moving.p, moving.q, dp, dq);
     for (int k = 0; k < jointCount; ++k) {
-      moving.p[k] += 0.0105 * dp[k];
-      moving.q[k] += 0.0105 * dq[k];
+      moving.p[k] += timeStep * dp[k];
+      moving.q[k] += timeStep * dq[k];
     }
     states.push_back(moving);
   }

@@ -6,39 +6,18 @@
 
 namespace {
 
-// The pose every figure is pulled towards, and how hard: pi/2, pi/4 and pi/6 with pi taken as
-// 3.141592; the right upper arm and the left upper leg are stiffer than their mirror images.
-struct JointGain {
-  double target, stiffness, damping;  // damping 0 marks the Torso's, which varies
-};
-const JointGain pose[jointCount] = {
-    {-1.570796, 50, 0},              // Torso
-    {-0.785398, 60, 5.1},            // RightUpperArm
-    {0, 20, 5.1},                    // RightLowerArm
-    {0, 10, 5.1},                    // RightHand
-    {0.785398, 50, 5.1},             // LeftUpperArm
-    {0, 20, 5.1},                    // LeftLowerArm
-    {0, 10, 5.1},                    // LeftHand
-    {-0.5235986666666667, 50, 5.1},  // RightUpperLeg
-    {0, 20, 5.1},                    // RightLowerLeg
-    {0, 20, 5.1},                    // RightFoot
-    {0.5235986666666667, 60, 5.1},   // LeftUpperLeg
-    {0, 20, 5.1},                    // LeftLowerLeg
-    {0, 20, 5.1},                    // LeftFoot
-};
-
-// A figure at the pose and at rest feels no PD torque; moved off it by delta, each joint alone is
-// pulled back by stiffness x delta; turning at rate w, each joint alone is held back by
-// damping x w. The joints do not feel each other.
+// The PD law, stated for each joint alone: at the pose and at rest no torque; moved off it by
+// delta, pulled back by stiffness x delta; turning at rate w, held back by damping x w. The joints
+// do not feel each other.
 TEST(JointDrives, PdTorqueIsZeroAtThePoseAndPullsBackWithTheStatedGains) {
   setFigureDrives(0, 0, 2, 7);  // diagonal 9: torso damping 12
   FigureState atPose, rest = {}, torques;
-  for (int k = 0; k < jointCount; ++k) atPose[k] = pose[k].target;
+  for (int k = 0; k < jointCount; ++k) atPose[k] = targetAngles[k];
   pdJointTorques(torques, rest, atPose);
   for (int k = 0; k < jointCount; ++k) EXPECT_EQ(torques[k], 0.0) << "joint " << k;
 
   for (int j = 0; j < jointCount; ++j) {
-    const double damping = j == Torso ? 12.0 : pose[j].damping;
+    const double damping = j == Torso ? 12.0 : limbDamping;
     FigureState moved = atPose, turning = {};
     moved[j] += 0.25;
     turning[j] = -0.75;
@@ -46,7 +25,7 @@ TEST(JointDrives, PdTorqueIsZeroAtThePoseAndPullsBackWithTheStatedGains) {
     pdJointTorques(pulled, rest, moved);
     pdJointTorques(held, turning, atPose);
     for (int k = 0; k < jointCount; ++k) {
-      EXPECT_NEAR(pulled[k], k == j ? -pose[j].stiffness * 0.25 : 0.0, 1e-12) << j << " " << k;
+      EXPECT_NEAR(pulled[k], k == j ? -stiffness[j] * 0.25 : 0.0, 1e-12) << j << " " << k;
       EXPECT_NEAR(held[k], k == j ? damping * 0.75 : 0.0, 1e-12) << j << " " << k;
     }
   }
@@ -65,7 +44,7 @@ TEST(JointDrives, TorsoDampingIsTheDiagonalPlusThree) {
       setFigureDrives(0, 0, row, column);
       EXPECT_EQ(torsoDamping, row + column + 3.0);
       FigureState turning = {}, angles = {}, torques;
-      angles[Torso] = -1.570796;
+      angles[Torso] = targetAngles[Torso];
       turning[Torso] = 1;
       pdJointTorques(torques, turning, angles);
       EXPECT_EQ(torques[Torso], -(row + column + 3.0)) << row << " " << column;
@@ -86,7 +65,7 @@ TEST(JointDrives, LimbDrivesActOnTheirDiagonalsTheWayThePoseLeans) {
       setFigureDrives(mode, 0, row, column);
       const bool driven = (mode == 0 && diagonal >= 10) || (mode == 1 && diagonal <= 9);
       for (int k : upperLimbs) {
-        const double push = driven ? std::copysign(100.0, pose[k].target) : 0.0;
+        const double push = driven ? std::copysign(driveTorque, targetAngles[k]) : 0.0;
         EXPECT_EQ(driveTorques[k], push)
             << "mode " << mode << ", diagonal " << diagonal << ", " << k;
       }

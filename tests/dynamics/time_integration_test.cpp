@@ -66,8 +66,8 @@ TEST(TimeIntegration, ConstantRatesAdvanceTwoSteps) {
   FigureState p = {}, q = {};
   advanceTwoSteps(p, q, constantRates);
   for (int k = 0; k < jointCount; ++k) {
-    EXPECT_NEAR(p[k], 2 * 0.0105 * (k - 6.0), 1e-15);
-    EXPECT_NEAR(q[k], 2 * 0.0105 * 0.5 * k, 1e-15);
+    EXPECT_NEAR(p[k], 2 * timeStep * (k - 6.0), 1e-15);
+    EXPECT_NEAR(q[k], 2 * timeStep * 0.5 * k, 1e-15);
   }
 }
 

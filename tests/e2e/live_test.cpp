@@ -223,6 +223,46 @@ TEST_F(Live, MouseLookTurnsTheViewAndPullsThePointerBack) {
   EXPECT_NEAR(still.centreY, turned.centreY, 6);
 }
 
+// Over the window the cursor shows while mouse look is off and is hidden while it is on, as the X
+// server itself shows it.
+TEST_F(Live, MouseLookHidesTheCursorAndShowsItAgain) {
+  start();
+  movePointer(session, 300, 320);  // over the window
+  runFor();
+  EXPECT_TRUE(cursorVisible(session)) << "hidden before mouse look";
+  press(XK_Insert);
+  ASSERT_TRUE(waitForPointer(session, 200, 200, progressMs));
+  runFor();
+  EXPECT_FALSE(cursorVisible(session)) << "shown during mouse look";
+  press(XK_Insert);
+  runFor();
+  EXPECT_TRUE(cursorVisible(session)) << "still hidden after mouse look";
+}
+
+// Resized, the window is drawn all over: the crowd stays in its middle, as large as the height
+// gives it, the sides widening the view.
+TEST_F(Live, AResizedWindowIsDrawnAllOver) {
+  start();
+  runFor();
+  const Footprint before = look();
+  XResizeWindow(session.display, program.window, 600, 300);
+  XSync(session.display, False);
+  // Until the GL's buffer has the new size, the window shows the old frame beside black.
+  Screenshot shot;
+  ASSERT_TRUE(waitForFrame(shot, program, session, progressMs)) << "no frame of the new size";
+  ASSERT_EQ(shot.width, 600);
+  ASSERT_EQ(shot.height, 300);
+  runFor();
+  const Footprint after = look();
+  std::printf("crowd centre (%.1f, %.1f) at 400 x 400, (%.1f, %.1f) at 600 x 300\n", before.centreX,
+              before.centreY, after.centreX, after.centreY);
+  // A viewport left at 400 x 400 would put the centre 100 pixels further left and 50 up.
+  constexpr double slack = 10;
+  EXPECT_NEAR(after.centreX, 300 + (before.centreX - 200) * 0.75, slack);
+  EXPECT_NEAR(after.centreY, 150 + (before.centreY - 200) * 0.75, slack);
+  EXPECT_NEAR(after.spread / before.spread, 0.75, 0.05) << "the height sets the scale";
+}
+
 // Figure 0 is record 0, diagonal 0: free at the start, driven after F8, free again after F9. It
 // stands alone at the sphere's pole and turns only about the vertical, so seen from straight
 // below its footprint's size and mean distance from the pole do not depend on the ring's turn,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "picture_stats.h"
+#include "window_placement.h"
 #include "x_session.h"
 
 namespace {
@@ -26,20 +27,21 @@ class DemoWindow : public ::testing::Test {
     stopXSession(session);
   }
 
-  // Starts the demo in dir and waits for its first drawn frame. With errFile, its standard error
-  // goes there (through a shell that then becomes the demo, so its title is still its path).
-  void start(const std::string& dir, const std::string& errFile = "") {
+  // Starts the demo in dir, with environment added, and waits for its first drawn frame. With
+  // errFile, its standard error goes there (through a shell that then becomes the demo, so its
+  // title is still its path).
+  void start(const std::string& dir, const std::vector<std::string>& environment = {},
+             const std::string& errFile = "") {
     if (errFile.empty()) {
-      ASSERT_TRUE(launchProgram(program, session, programPath, dir));
+      ASSERT_TRUE(launchProgram(program, session, programPath, dir, {}, environment));
     } else {
       ASSERT_TRUE(launchProgram(program, session, "/bin/sh", dir,
-                                {"-c", "exec \"$0\" 2>\"$1\"", programPath, errFile}));
+                                {"-c", "exec \"$0\" 2>\"$1\"", programPath, errFile},
+                                environment));
     }
     ASSERT_TRUE(waitForWindow(program, session, programPath, 15000))
         << "no window titled " << programPath;
     ASSERT_TRUE(waitForFrame(shot, program, session, 15000)) << "no frame drawn";
-    ASSERT_EQ(shot.width, 400);
-    ASSERT_EQ(shot.height, 400);
   }
 
   // Keeps the frame for a look when a check failed.
@@ -51,6 +53,33 @@ class DemoWindow : public ::testing::Test {
   RunningProgram program;
   Screenshot shot;
 };
+
+// Where the window opens, and how large: the mouse look's recentring point lies in it.
+TEST_F(DemoWindow, OpensAtItsPlaceAndSize) {
+  start(programDir);
+  EXPECT_EQ(shot.width, windowWidth);
+  EXPECT_EQ(shot.height, windowHeight);
+  int x = -1, y = -1;
+  ASSERT_TRUE(windowOrigin(session, program.window, x, y));
+  EXPECT_EQ(x, windowLeft);
+  EXPECT_EQ(y, windowTop);
+}
+
+// A GL without non-power-of-two textures, as Windows' own renderer is, still shows the figures in
+// their colours, not as grey boxes: the crowd's near side keeps colour through the fog.
+TEST_F(DemoWindow, FiguresAreTexturedOnAGlWithoutNonPowerOfTwoTextures) {
+  for (const char* extensions : {"", "-GL_ARB_texture_non_power_of_two"}) {
+    start(programDir, {std::string("MESA_EXTENSION_OVERRIDE=") + extensions});
+    Footprint near;
+    ASSERT_TRUE(averageFootprint(near, session, program.window, 5, 100, 200, 200, 70));
+    std::printf("extensions '%s': %d coloured pixels near the centre, mean saturation %.3f\n",
+                extensions, near.coloured, near.meanSaturation);
+    EXPECT_GT(near.coloured, 200) << extensions;
+    EXPECT_GT(near.meanSaturation, 0.06) << extensions;
+    keepOnFailure("bare-gl");
+    stopProgram(program);
+  }
+}
 
 TEST_F(DemoWindow, PrintsExactlyNinetySixAtOnceAndNothingElse) {
   start(programDir);
@@ -66,10 +95,11 @@ TEST_F(DemoWindow, CornersAreTheWhiteBackground) {
   start(programDir);
   sleepMs(1000);
   ASSERT_TRUE(grabWindow(shot, session, program.window));
-  for (int x0 : {0, 390})
-    for (int y0 : {0, 390})
+  for (int x0 : {0, shot.width - 10})
+    for (int y0 : {0, shot.height - 10})
       EXPECT_EQ(colouredIn(shot, x0, y0, x0 + 9, y0 + 9), 0) << "corner " << x0 << "," << y0;
-  EXPECT_GT(colouredIn(shot, 0, 0, 399, 399), 2000) << "the crowd is missing";
+  EXPECT_GT(colouredIn(shot, 0, 0, shot.width - 1, shot.height - 1), 2000)
+      << "the crowd is missing";
   keepOnFailure("corners");
 }
 
@@ -107,12 +137,12 @@ TEST_F(DemoWindow, RunsWithoutItsPicturesAndNamesEachMissingOne) {
   char dir[] = "/tmp/papercrowd-empty-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string errFile = std::string(dir) + ".stderr";
-  start(dir, errFile);
+  start(dir, {}, errFile);
   sleepMs(1500);
   EXPECT_TRUE(isRunning(program));
   ASSERT_TRUE(grabWindow(shot, session, program.window));
   // Every sprite is a zero-sized quad: nothing but background.
-  EXPECT_EQ(colouredIn(shot, 0, 0, 399, 399), 0);
+  EXPECT_EQ(colouredIn(shot, 0, 0, shot.width - 1, shot.height - 1), 0);
   stopProgram(program);
   EXPECT_EQ(program.output, "96");
 

@@ -13,6 +13,8 @@
 #include "camera.h"
 #include "crowd.h"
 #include "recording_gl.h"
+#include "sphere_layout.h"
+#include "sprite_quad.h"
 
 namespace {
 
@@ -27,25 +29,27 @@ constexpr int pictureWidth(int part) { return 96 + 16 * part; }
 constexpr int pictureHeight(int part) { return 40 + 6 * part; }
 constexpr GLuint textureOf(int part) { return 500 + part; }
 
-// The figure as it is meant to be drawn, in the figure's plane (scene units): the arms hang from
-// the top of the torso 0.7 to each side, the legs from 3.5 down it, 0.4 to each side; the elbows
-// sit 1.7 down the upper arm, 0.1 outwards, the knees 1.6 down the upper leg; hands and feet 1.6
-// past those. The right side is at negative torso y.
+// Where the parts hang (figure_drawing.h) is read from the product; how they compose into a pose
+// is worked out here: each limb is a chain of frames from its root on the torso.
 struct ChainGeometry {
   int upper, lower, end;
   double rootX, rootY, middleX, middleY;
 };
-const ChainGeometry chains[4] = {
-    {1, 2, 3, 0.2, -0.7, 1.7, -0.1},
-    {4, 5, 6, 0.2, 0.7, 1.7, 0.1},
-    {7, 8, 9, 3.5, -0.4, 1.6, 0},
-    {10, 11, 12, 3.5, 0.4, 1.6, 0},
-};
-constexpr double endOffset = 1.6;
-// The head hangs from the figure's base, turned a quarter turn clockwise plus its swing, then
-// moved back 1.8 and 0.2 to the right in the turned frame.
-constexpr double headTurnDegrees = -90;
-constexpr double headShiftX = -1.8, headShiftY = -0.2;
+std::vector<ChainGeometry> chainsOfTheFigure() {
+  std::vector<ChainGeometry> out;
+  for (int i = 0; i < limbCount; ++i) {
+    const LimbPlacement& at = limbPlacements[i];
+    out.push_back({limbs[i].upper, limbs[i].lower, limbs[i].end, at.root.x, at.root.y, at.middle.x,
+                   at.middle.y});
+  }
+  return out;
+}
+const std::vector<ChainGeometry> chains = chainsOfTheFigure();
+constexpr double endOffsetX = handOrFootOffset.x, endOffsetY = handOrFootOffset.y;
+// The head hangs from the figure's base, turned by headTurn plus its swing, then moved by
+// headOffset in the turned frame.
+constexpr double headTurnDegrees = headTurn;
+constexpr double headShiftX = headOffset.x, headShiftY = headOffset.y;
 
 struct Point2 {
   double x, y;
@@ -81,7 +85,7 @@ Point3 rotateAboutY(const Point3& p, double angle) {
 // A point of figure n's plane in the world: lifted 40 off the sphere's centre, tilted down from
 // the pole by its latitude, turned to its longitude, then turned with its ring about the vertical.
 Point3 toWorld(const Point2& p, double latitude, double longitude, double ringTurn) {
-  Point3 q = {p.x, p.y, 40};
+  Point3 q = {p.x, p.y, sphereRadius};
   q = rotateAboutX(q, latitude - pi / 2);
   q = rotateAboutY(q, longitude);
   return rotateAboutY(q, ringTurn);
@@ -92,14 +96,18 @@ struct ExpectedQuad {
   Point3 corners[4];
 };
 
-// The quad of a part in its joint frame: its length along x is the picture's width, its breadth
-// the height, the joint a twentieth of the length in; s runs across the picture's width (+y) and
-// t from its first row at the far end.
+// The quad of a part in its joint frame, as spriteQuad gives it for the part's picture.
 void expectPart(std::vector<ExpectedQuad>& out, int part, const Frame2& frame, double latitude,
                 double longitude, double ringTurn) {
-  const double a = pictureWidth(part) / 128.0, b = pictureHeight(part) / 128.0;
-  const Point2 local[4] = {
-      {-0.05 * a, -0.5 * b}, {0.95 * a, -0.5 * b}, {0.95 * a, 0.5 * b}, {-0.05 * a, 0.5 * b}};
+  TgaImage picture;
+  picture.width = pictureWidth(part);
+  picture.height = pictureHeight(part);
+  QuadVertex corners[4];
+  spriteQuad(corners, picture);
+  const Point2 local[4] = {{corners[0].x, corners[0].y},
+                           {corners[1].x, corners[1].y},
+                           {corners[2].x, corners[2].y},
+                           {corners[3].x, corners[3].y}};
   ExpectedQuad quad;
   quad.part = part;
   for (int i = 0; i < 4; ++i)
@@ -116,13 +124,14 @@ struct SwingState {
 // Every quad of one frame, in drawing order, from the angles and the swing state.
 void expectFrame(std::vector<ExpectedQuad>& out, SwingState& swing) {
   double ringTurn = 0;  // degrees; ring turns add up over the rings of a frame
+  const SphereLayout& layout = sphereLayout();
   int n = 0;
-  for (int ring = 0; ring * 0.28125 < 3.1415; ++ring) {
-    const double latitude = ring * 0.28125;
+  for (int ring = 0; ring < layout.ringCount; ++ring) {
+    const double latitude = layout.rings[ring].latitude;
     ringTurn += swing.spin * 0.25;
     swing.spin += 0.05;
-    const double step = 8 / std::sin(latitude) * 0.0625;
-    for (double longitude = 0; longitude < 6.283; longitude += step, ++n) {
+    for (int k = 0; k < layout.rings[ring].figureCount; ++k, ++n) {
+      const double longitude = layout.longitudes[n];
       const FigureState& q = jointAngles[n];
       const double turnRad = ringTurn * pi / 180;
       const Frame2 base = {0, 0, 0};
@@ -137,7 +146,7 @@ void expectFrame(std::vector<ExpectedQuad>& out, SwingState& swing) {
       for (const ChainGeometry& c : chains) {
         const Frame2 upper = turn(shift(torso, c.rootX, c.rootY), q[c.upper]);
         const Frame2 lower = turn(shift(upper, c.middleX, c.middleY), q[c.lower]);
-        const Frame2 end = turn(shift(lower, endOffset, 0), q[c.end]);
+        const Frame2 end = turn(shift(lower, endOffsetX, endOffsetY), q[c.end]);
         expectPart(out, c.end, end, latitude, longitude, turnRad);
         expectPart(out, c.lower, lower, latitude, longitude, turnRad);
         expectPart(out, c.upper, upper, latitude, longitude, turnRad);
@@ -176,6 +185,9 @@ std::string firstDifference(const std::vector<ExpectedQuad>& expected, int first
   return "";
 }
 
+// The scene state as the program loads it, read before any test changes it.
+const SwingState loaded = {spinAngle, headTilt, headTiltSpeed};
+
 class CrowdRenderer : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -206,12 +218,12 @@ TEST_F(CrowdRenderer, FrameSetUpClearsProjectsLooksAndFogs) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(gl.clearColor[i], white[i]) << i;
   EXPECT_EQ(gl.clearMask, static_cast<GLbitfield>(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
 
-  // 60 degrees vertical, the window's aspect, near 0.1, far 200, on a fresh projection matrix.
+  // The field of view, the window's aspect, the near and far planes, on a fresh projection matrix.
   EXPECT_TRUE(gl.perspectiveOnProjection);
-  EXPECT_EQ(gl.perspective[0], 60.0);
+  EXPECT_EQ(gl.perspective[0], fieldOfViewDegrees);
   EXPECT_EQ(gl.perspective[1], 1.5);
-  EXPECT_EQ(gl.perspective[2], 0.1);
-  EXPECT_EQ(gl.perspective[3], 200.0);
+  EXPECT_EQ(gl.perspective[2], nearPlane);
+  EXPECT_EQ(gl.perspective[3], farPlane);
 
   // From the eye, 100 units along d = (sin yaw cos pitch, -sin pitch, cos yaw cos pitch), up +y.
   EXPECT_TRUE(gl.lookAtOnModelview);
@@ -268,6 +280,29 @@ TEST_F(CrowdRenderer, EveryQuadSitsWhereTheFiguresKinematicsPutsIt) {
   }
   EXPECT_LT(headTiltSpeed, 0.0f) << "the swing passed +6 and turned back";
   EXPECT_EQ(recordingGl.swaps, 2);
+}
+
+// The first frames of a run, from the state the program loads with: in the first frame ring 0 is
+// not turned at all and the head is upright; the swing first passes +6 degrees in frame 62
+// counted from 0, the 63rd frame, after some 6000 drawn figures of 0.001 degrees each.
+TEST_F(CrowdRenderer, FirstFramesRunFromTheStartValues) {
+  spinAngle = loaded.spin;
+  headTilt = loaded.tilt;
+  headTiltSpeed = loaded.tiltSpeed;
+  SwingState start = {0, 0, 0.01f};
+  std::vector<ExpectedQuad> expected;
+  expectFrame(expected, start);
+  drawScene();
+  ASSERT_EQ(recordingGl.quadCount, drawnFigures * partsPerFigure);
+  EXPECT_EQ(firstDifference(expected, 0), "");
+
+  int firstTurn = -1;
+  for (int frame = 1; frame < 70 && firstTurn < 0; ++frame) {
+    resetRecordingGl();
+    drawScene();
+    if (headTiltSpeed < 0) firstTurn = frame;
+  }
+  EXPECT_EQ(firstTurn, 62);
 }
 
 // The first figure sits on the pole at (0, 40, 0) whatever the ring turn; a sprite with no picture

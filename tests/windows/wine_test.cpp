@@ -1,20 +1,20 @@
-// The demo as built for Windows (build-windows/papercrowd.exe), run under Wine in an Xvfb of its
-// own: what it prints, its window, the arrow keys, mouse look through the Win32 pointer calls, the
-// cursor's return, and F4. Where MinGW-w64 or Wine is missing the tests are skipped, except under
-// CI (CI=true), where that is a failure.
+// The demo as built for Windows (windows/papercrowd.exe in the build folder), run under Wine in an
+// Xvfb of its own: what it prints, its window, the arrow keys, mouse look through the Win32 pointer
+// calls, the cursor's return, textures on a GL without non-power-of-two sides, and F4. Where
+// MinGW-w64 or Wine is missing the tests are skipped, except under CI (CI=true), where that is a
+// failure.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-// After GoogleTest: Xlib's None and Bool macros would clash with its names.
-#include <X11/extensions/Xfixes.h>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "picture_stats.h"
+#include "window_placement.h"
 #include "x_session.h"
 
 namespace {
@@ -43,17 +43,6 @@ bool onCi() {
   return ci != nullptr && std::string(ci) == "true";
 }
 
-// Whether the cursor now shown at the pointer has any pixel that is not transparent.
-bool cursorVisible(const XSession& session) {
-  XFixesCursorImage* image = XFixesGetCursorImage(session.display);
-  if (image == nullptr) return false;
-  bool visible = false;
-  for (int i = 0; i < image->width * image->height && !visible; ++i)
-    visible = ((image->pixels[i] >> 24) & 0xff) != 0;
-  XFree(image);
-  return visible;
-}
-
 class Wine : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -61,7 +50,7 @@ class Wine : public ::testing::Test {
     if (access(wine.c_str(), X_OK) != 0)
       missing = wine + " (Debian package wine64)";
     else if (access(exePath.c_str(), R_OK) != 0)
-      missing = exePath + " (scripts/windows-build.sh, needs g++-mingw-w64-x86-64)";
+      missing = exePath + " (the build makes it where g++-mingw-w64-x86-64 is installed)";
     if (!missing.empty()) {
       if (onCi()) FAIL() << "CI=true and " << missing << " is missing";
       GTEST_SKIP() << "skipped: " << missing << " is missing; bash scripts/install-deps.sh";
@@ -87,11 +76,13 @@ class Wine : public ::testing::Test {
     stopXSession(session);
   }
 
-  // Starts the .exe under Wine and waits for its first drawn frame.
-  void start() {
+  // Starts the .exe under Wine and waits for its first drawn frame; extensions goes to the host's
+  // Mesa as MESA_EXTENSION_OVERRIDE.
+  void start(const std::string& extensions = "") {
     ASSERT_TRUE(launchProgram(
         program, session, wine, windowsDir, {"papercrowd.exe"},
-        {"WINEPREFIX=" + winePrefix, "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml="}));
+        {"WINEPREFIX=" + winePrefix, "WINEDEBUG=-all",
+         "WINEDLLOVERRIDES=mscoree,mshtml=", "MESA_EXTENSION_OVERRIDE=" + extensions}));
     ASSERT_TRUE(waitForWindow(program, session, windowTitle(), startMs))
         << "no window titled " << windowTitle();
     ASSERT_TRUE(waitForFrame(shot, program, session, startMs)) << "no frame drawn";
@@ -115,14 +106,6 @@ class Wine : public ::testing::Test {
     return false;
   }
 
-  bool cursorBecomes(bool visible, int timeoutMs) {
-    for (int waited = 0; waited < timeoutMs; waited += 20) {
-      if (cursorVisible(session) == visible) return true;
-      sleepMs(20);
-    }
-    return false;
-  }
-
   XSession session;
   RunningProgram program;
   Screenshot shot;
@@ -130,22 +113,35 @@ class Wine : public ::testing::Test {
 
 TEST_F(Wine, PrintsNinetySixShowsTheCrowdAndQuitsOnF4) {
   start();
-  ASSERT_EQ(shot.width, 400);
-  ASSERT_EQ(shot.height, 400);
+  ASSERT_EQ(shot.width, windowWidth);
+  ASSERT_EQ(shot.height, windowHeight);
   readOutput(program, 500);
   EXPECT_EQ(program.output, "96") << "while running";
 
   sleepMs(1000);
   ASSERT_TRUE(grabWindow(shot, session, program.window));
-  for (int x0 : {0, 390})
-    for (int y0 : {0, 390})
+  for (int x0 : {0, shot.width - 10})
+    for (int y0 : {0, shot.height - 10})
       EXPECT_EQ(colouredIn(shot, x0, y0, x0 + 9, y0 + 9), 0) << "corner " << x0 << "," << y0;
-  EXPECT_GT(colouredIn(shot, 0, 0, 399, 399), 2000) << "the crowd is missing";
+  EXPECT_GT(colouredIn(shot, 0, 0, shot.width - 1, shot.height - 1), 2000)
+      << "the crowd is missing";
 
   pressKey(session, XK_F4);
   ASSERT_TRUE(waitForExit(program, progressMs)) << "F4 did not end it";
   EXPECT_EQ(program.exitStatus, 0);
   EXPECT_EQ(program.output, "96") << "in the whole run";
+}
+
+// Without non-power-of-two textures, as on Windows' own OpenGL 1.1 renderer, the figures keep
+// their colours through the fog instead of turning into grey boxes.
+TEST_F(Wine, FiguresAreTexturedOnAGlWithoutNonPowerOfTwoTextures) {
+  start("-GL_ARB_texture_non_power_of_two");
+  Footprint near;
+  ASSERT_TRUE(averageFootprint(near, session, program.window, 5, 100, 200, 200, 70));
+  std::printf("%d coloured pixels near the centre, mean saturation %.3f\n", near.coloured,
+              near.meanSaturation);
+  EXPECT_GT(near.coloured, 200);
+  EXPECT_GT(near.meanSaturation, 0.06) << "grey boxes";
 }
 
 TEST_F(Wine, UpFliesTowardsTheCrowd) {
@@ -179,11 +175,11 @@ TEST_F(Wine, MouseLookTurnsTheViewAndTheCursorComesBack) {
   })) << "Down did not back off";
 
   movePointer(session, 300, 300);  // over the window
-  EXPECT_TRUE(cursorBecomes(true, progressMs));
+  EXPECT_TRUE(waitForCursor(session, true, progressMs));
   pressKey(session, XK_Insert);
   ASSERT_TRUE(waitForPointer(session, 200, 200, progressMs))
       << "Insert puts the pointer at (200, 200)";
-  EXPECT_TRUE(cursorBecomes(false, progressMs)) << "mouse look hides the cursor";
+  EXPECT_TRUE(waitForCursor(session, false, progressMs)) << "mouse look hides the cursor";
   // Insert moved the pointer before mouse look read it: its place before does not turn the view.
   const Footprint switchedOn = look();
   EXPECT_NEAR(switchedOn.centreX, before.centreX, 6) << "the view turned on Insert";
@@ -215,7 +211,7 @@ TEST_F(Wine, MouseLookTurnsTheViewAndTheCursorComesBack) {
   sleepMs(6000);
   EXPECT_FALSE(cursorVisible(session));
   pressKey(session, XK_Insert);
-  EXPECT_TRUE(cursorBecomes(true, 2000)) << "the cursor stays hidden after mouse look";
+  EXPECT_TRUE(waitForCursor(session, true, 2000)) << "the cursor stays hidden after mouse look";
 }
 
 }  // namespace

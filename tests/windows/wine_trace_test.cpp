@@ -43,7 +43,7 @@ TEST(WineTrace, WindowsTraceEqualsLinuxByteForByte) {
   if (access(wine.c_str(), X_OK) != 0)
     missing = wine + " (Debian package wine64)";
   else if (access(traceExe.c_str(), R_OK) != 0)
-    missing = traceExe + " (scripts/windows-build.sh, needs g++-mingw-w64-x86-64)";
+    missing = traceExe + " (the build makes it where g++-mingw-w64-x86-64 is installed)";
   if (!missing.empty()) {
     if (onCi()) FAIL() << "CI=true and " << missing << " is missing";
     GTEST_SKIP() << "skipped: " << missing << " is missing; bash scripts/install-deps.sh";

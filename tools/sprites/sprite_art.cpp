@@ -4,13 +4,15 @@
 #include <cmath>
 
 #include "figure_drawing.h"
+#include "power_of_two.h"
 #include "sprite_quad.h"
 
 // Every part is drawn in its quad's own coordinates: x from the joint along the part (the body's
 // "down" for the torso and limbs in the starting pose), y across it. The renderer hangs each part
 // at the points of figure_drawing.h; each picture reaches a little past the next joint, so that the
-// figure shows no gaps whatever its pose.
-const SpriteSize spriteSizes[spriteCount] = {
+// figure shows no gaps whatever its pose. The art is cut off at the quad of these extents; the
+// larger power-of-two picture only adds transparent margin, so the figure is drawn where it was.
+const SpriteSize spriteArtSizes[spriteCount] = {
     {512, 192},  // torso: 4 x 1.5, neck to seat
     {240, 64},   // right upper arm: 1.875 long, shoulder to past the elbow
     {224, 48},   // right lower arm: 1.75, elbow to past the wrist
@@ -26,6 +28,12 @@ const SpriteSize spriteSizes[spriteCount] = {
     {96, 128},   // left foot
     {224, 224},  // head: hangs from the neck with the face 0.2 off the quad's centre line
 };
+
+SpriteSize spritePictureSize(int sprite) {
+  const SpriteSize& art = spriteArtSizes[sprite];
+  return {static_cast<int>(nextPowerOfTwo(static_cast<std::uint32_t>(art.width))),
+          static_cast<int>(nextPowerOfTwo(static_cast<std::uint32_t>(art.height)))};
+}
 
 struct Point {
   double x;
@@ -54,6 +62,19 @@ static bool inEllipse(Point p, Point centre, double rx, double ry) {
 
 static bool inBox(Point p, double x0, double x1, double y0, double y1) {
   return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
+}
+
+// The rectangle a picture of the given size covers in its sprite's joint frame.
+struct Box {
+  double x0, x1, y0, y1;
+};
+static Box quadBox(int width, int height) {
+  TgaImage size;
+  size.width = static_cast<std::uint32_t>(width);
+  size.height = static_cast<std::uint32_t>(height);
+  QuadVertex quad[4];
+  spriteQuad(quad, size);
+  return {quad[0].x, quad[1].x, quad[0].y, quad[2].y};
 }
 
 static const Colour skin = {1.00, 0.78, 0.60};
@@ -161,19 +182,17 @@ static std::uint8_t toByte(double channel) {
 
 void drawSpritePicture(SpritePicture& picture, int sprite) {
   const PartArt& art = partArt[sprite];
-  picture.width = spriteSizes[sprite].width;
-  picture.height = spriteSizes[sprite].height;
+  const SpriteSize size = spritePictureSize(sprite);
+  picture.width = size.width;
+  picture.height = size.height;
   picture.rgba.assign(static_cast<std::size_t>(picture.width) * picture.height * 4, 0);
 
-  TgaImage size;
-  size.width = static_cast<std::uint32_t>(picture.width);
-  size.height = static_cast<std::uint32_t>(picture.height);
-  QuadVertex quad[4];
-  spriteQuad(quad, size);
-  const double x0 = quad[0].x, x1 = quad[1].x, y0 = quad[0].y, y1 = quad[2].y;
-
+  // Texel centres are mapped through the picture's own quad; the art is cut off at the quad of its
+  // extent, which lies inside it (both grow outwards from the joint).
+  const Box pictureBox = quadBox(picture.width, picture.height);
+  const Box artBox = quadBox(spriteArtSizes[sprite].width, spriteArtSizes[sprite].height);
   auto solid = [&](Point p) {
-    return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1 && art.shape(p, art.side);
+    return inBox(p, artBox.x0, artBox.x1, artBox.y0, artBox.y1) && art.shape(p, art.side);
   };
   const double d = outlineWidth, e = outlineWidth * 0.7071;
   const Point around[8] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {e, e}, {e, -e}, {-e, e}, {-e, -e}};
@@ -181,8 +200,9 @@ void drawSpritePicture(SpritePicture& picture, int sprite) {
   for (int row = 0; row < picture.height; ++row) {
     for (int column = 0; column < picture.width; ++column) {
       // Row 0 lies at the x1 end; columns run along +y.
-      const Point p = {x1 - (row + 0.5) / picture.height * (x1 - x0),
-                       y0 + (column + 0.5) / picture.width * (y1 - y0)};
+      const Point p = {
+          pictureBox.x1 - (row + 0.5) / picture.height * (pictureBox.x1 - pictureBox.x0),
+          pictureBox.y0 + (column + 0.5) / picture.width * (pictureBox.y1 - pictureBox.y0)};
       Colour colour = art.outline;  // transparent pixels too, so filtering does not bleed a halo
       bool opaque = solid(p);
       if (opaque) {

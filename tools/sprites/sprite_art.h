@@ -14,13 +14,18 @@ struct SpritePicture {
   std::vector<std::uint8_t> rgba;
 };
 
-// Picture sizes in table order, 128 pixels per scene unit: the width gives the part's length along
-// its own x axis, the height its breadth.
+// The parts' drawn extents in table order, 128 pixels per scene unit: the width gives the part's
+// length along its own x axis, the height its breadth. The picture around a part is larger: each
+// side the next power of two (see spritePictureSize).
 struct SpriteSize {
   int width;
   int height;
 };
-extern const SpriteSize spriteSizes[spriteCount];
+extern const SpriteSize spriteArtSizes[spriteCount];
+
+// The picture of sprite k: its art extent with each side raised to a power of two, so that a GL
+// without non-power-of-two textures takes it as it is.
+SpriteSize spritePictureSize(int sprite);
 
 // Draws sprite k of the table (0 to 12 by JointId, 13 the head) into picture.
 void drawSpritePicture(SpritePicture& picture, int sprite);

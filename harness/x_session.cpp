@@ -2,6 +2,7 @@
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -323,12 +324,6 @@ void movePointer(const XSession& session, int x, int y) {
   XSync(session.display, False);
 }
 
-void clickButton(const XSession& session, unsigned button) {
-  XTestFakeButtonEvent(session.display, button, True, CurrentTime);
-  XTestFakeButtonEvent(session.display, button, False, CurrentTime);
-  XSync(session.display, False);
-}
-
 void pointerPosition(const XSession& session, int& x, int& y) {
   Window root = 0, child = 0;
   int windowX = 0, windowY = 0;
@@ -345,4 +340,20 @@ bool waitForPointer(const XSession& session, int x, int y, int timeoutMs) {
     sleepMs(20);
   }
   return false;
+}
+
+bool cursorVisible(const XSession& session) {
+  XFixesCursorImage* image = XFixesGetCursorImage(session.display);
+  if (image == nullptr) return false;
+  bool visible = false;
+  for (int i = 0; i < image->width * image->height && !visible; ++i)
+    visible = ((image->pixels[i] >> 24) & 0xff) != 0;
+  XFree(image);
+  return visible;
+}
+
+bool waitForCursor(const XSession& session, bool visible, int timeoutMs) {
+  for (const long long end = nowMs() + timeoutMs; nowMs() < end; sleepMs(20))
+    if (cursorVisible(session) == visible) return true;
+  return cursorVisible(session) == visible;
 }

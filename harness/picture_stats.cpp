@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "window_placement.h"
+
 bool isWhite(const std::uint8_t* rgb) { return rgb[0] >= 250 && rgb[1] >= 250 && rgb[2] >= 250; }
 
 int colouredIn(const Screenshot& shot, int x0, int y0, int x1, int y1) {
@@ -67,6 +69,11 @@ bool averageFootprint(Footprint& average, const XSession& session, Window window
   return true;
 }
 
+// Pixels per unit of tan(angle off the view axis), vertically and, with square pixels, across.
+static double viewScale() {
+  return windowHeight / 2.0 / std::tan(fieldOfViewDegrees / 2 / degreesPerRadian);
+}
+
 bool projectPoint(double& column, double& row, const CameraPose& camera, double x, double y,
                   double z) {
   // The view of gluLookAt: forward f along the view direction, side s = f x up, true up u = s x f.
@@ -83,9 +90,8 @@ bool projectPoint(double& column, double& row, const CameraPose& camera, double 
   const double up = u[0] * p[0] + u[1] * p[1] + u[2] * p[2];
   const double depth = f[0] * p[0] + f[1] * p[1] + f[2] * p[2];
   if (depth <= 0) return false;
-  const double scale = 200 / std::tan(30 * M_PI / 180);
-  column = 200 + scale * right / depth;
-  row = 200 - scale * up / depth;
+  column = windowWidth / 2.0 + viewScale() * right / depth;
+  row = windowHeight / 2.0 - viewScale() * up / depth;
   return true;
 }
 
@@ -95,13 +101,13 @@ bool sphereOutlineCentre(double& column, double& row, const CameraPose& camera, 
   if (!projectPoint(centreColumn, centreRow, camera, 0, 0, 0)) return false;
   const double distance = std::hypot(camera.x, camera.y, camera.z);
   if (distance <= radius) return false;
-  const double scale = 200 / std::tan(30 * M_PI / 180);
+  const double scale = viewScale();
   const double across = std::asin(radius / distance);  // the outline's angular radius
   const auto middle = [&](double offset) {
     const double angle = std::atan(offset / scale);
     return scale * (std::tan(angle + across) + std::tan(angle - across)) / 2;
   };
-  column = 200 + middle(centreColumn - 200);
-  row = 200 + middle(centreRow - 200);
+  column = windowWidth / 2.0 + middle(centreColumn - windowWidth / 2.0);
+  row = windowHeight / 2.0 + middle(centreRow - windowHeight / 2.0);
   return true;
 }

@@ -50,8 +50,12 @@ TEST_F(SpritePictures, AllFourteenAreCutOut32BitPicturesOfTheirSize) {
     ASSERT_TRUE(loaded[k]) << spriteFileNames[k];
     const TgaImage& image = images[k];
     EXPECT_EQ(image.bitsPerPixel, 32) << spriteFileNames[k];
-    EXPECT_EQ(image.width, static_cast<std::uint32_t>(spriteSizes[k].width)) << spriteFileNames[k];
-    EXPECT_EQ(image.height, static_cast<std::uint32_t>(spriteSizes[k].height))
+    // Sides that are powers of two: a GL without non-power-of-two textures refuses any other.
+    for (std::uint32_t side : {image.width, image.height})
+      EXPECT_EQ(side & (side - 1), 0u) << spriteFileNames[k] << " side " << side;
+    EXPECT_GE(image.width, static_cast<std::uint32_t>(spriteArtSizes[k].width))
+        << spriteFileNames[k];
+    EXPECT_GE(image.height, static_cast<std::uint32_t>(spriteArtSizes[k].height))
         << spriteFileNames[k];
     std::size_t opaque = 0, clear = 0;
     for (std::size_t i = 3; i < std::size_t{image.width} * image.height * 4; i += 4) {

@@ -102,13 +102,18 @@ bool waitForFrame(Screenshot& shot, RunningProgram& program, const XSession& ses
 bool writePpm(const Screenshot& shot, const std::string& path);
 
 // Real input through XTest. Keys go to the focused window (see waitForWindow).
-void pressKey(const XSession& session, KeySym key);            // press and release
-void holdKey(const XSession& session, KeySym key, bool down);  // press or release only
-void movePointer(const XSession& session, int x, int y);       // screen coordinates
-void clickButton(const XSession& session, unsigned button);
+void pressKey(const XSession& session, KeySym key);             // press and release
+void holdKey(const XSession& session, KeySym key, bool down);   // press or release only
+void movePointer(const XSession& session, int x, int y);        // screen coordinates
 void pointerPosition(const XSession& session, int& x, int& y);  // screen coordinates
 // Waits up to timeoutMs for the pointer to stand at (x, y) on the screen.
 bool waitForPointer(const XSession& session, int x, int y, int timeoutMs);
+
+// Whether the cursor the server now shows at the pointer has any pixel that is not transparent
+// (XFixes): a program that hides its cursor over its window shows a blank one there.
+bool cursorVisible(const XSession& session);
+// Waits up to timeoutMs for the cursor to become visible or hidden.
+bool waitForCursor(const XSession& session, bool visible, int timeoutMs);
 
 // Sleeps for the given number of milliseconds.
 void sleepMs(int ms);

@@ -3,6 +3,9 @@
 // Statistics of the window's coloured (not white) pixels, robust to the crowd's motion, and where
 // a scene point lands in the 400 x 400 window for a given camera.
 
+#include <cmath>
+
+#include "camera.h"
 #include "x_session.h"
 
 // The cleared background: white, give or take the last bits of a channel.
@@ -36,15 +39,18 @@ Footprint footprintIn(const Screenshot& shot, double x, double y, double radius,
 bool averageFootprint(Footprint& average, const XSession& session, Window window, int frames,
                       int waitMs, double x = 0, double y = 0, double radius = 0);
 
-// The camera as the program keeps it: eye position, yaw and pitch in radians.
+// The camera as the program keeps it: eye position, yaw and pitch in radians; by default where
+// start-up puts it.
 struct CameraPose {
-  double x = 0, y = 0, z = 100;
-  double yaw = 3.14159274101257324;  // pi rounded to single precision
+  double x = cameraCircleRadius * std::sin(cameraStartAngle);
+  double y = cameraStartHeight;
+  double z = cameraCircleRadius * std::cos(cameraStartAngle);
+  double yaw = cameraStartYaw;
   double pitch = 0;
 };
 
-// Pixel column and row of a scene point in the 400 x 400 window: 60 degree vertical field of
-// view, up (0, 1, 0). False when the point lies behind the eye.
+// Pixel column and row of a scene point in the demo's window at its start size, seen with the
+// renderer's field of view, up (0, 1, 0). False when the point lies behind the eye.
 bool projectPoint(double& column, double& row, const CameraPose& camera, double x, double y,
                   double z);
 

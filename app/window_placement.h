@@ -1,0 +1,8 @@
+#pragma once
+
+// The demo's one window: its size and the screen position of its top-left corner, in pixels. The
+// mouse look's recentring point, (200, 200) on the screen, lies inside it.
+constexpr int windowWidth = 400;
+constexpr int windowHeight = 400;
+constexpr int windowLeft = 100;
+constexpr int windowTop = 100;

@@ -1,0 +1,39 @@
+# The demo cross-built for Windows x86-64 with Debian's MinGW-w64, into windows/ of this build: a
+# static papercrowd.exe (no DLLs needed) with the fourteen pictures beside it, drawn by this
+# build's own generator. freeglut comes as a static MinGW library built once from Debian's source
+# package (scripts/freeglut-mingw.sh). Built with the rest; `--target papercrowd-windows` alone.
+include(ExternalProject)
+
+if(DEFINED ENV{XDG_CACHE_HOME})
+  set(freeglut_cache $ENV{XDG_CACHE_HOME})
+else()
+  set(freeglut_cache $ENV{HOME}/.cache)
+endif()
+set(freeglut_prefix ${freeglut_cache}/papercrowd/freeglut-mingw/prefix)
+set(windows_toolchain ${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake)
+set(PAPERCROWD_WINDOWS_DIR ${CMAKE_BINARY_DIR}/windows)
+
+# What the Windows build makes.
+set(windows_targets papercrowd sprites papercrowd-trace)
+list(TRANSFORM windows_targets PREPEND "--target;" OUTPUT_VARIABLE windows_target_args)
+
+# Static freeglut needs FREEGLUT_STATIC and the Windows libraries it calls; -static links the C and
+# C++ runtimes in.
+ExternalProject_Add(papercrowd-windows
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${PAPERCROWD_WINDOWS_DIR}
+  CONFIGURE_COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/freeglut-mingw.sh ${windows_toolchain}
+  COMMAND ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR} -B ${PAPERCROWD_WINDOWS_DIR}
+          --toolchain ${windows_toolchain} -DCMAKE_BUILD_TYPE=Release
+          -DCMAKE_FIND_ROOT_PATH=${freeglut_prefix}
+          -DGLUT_INCLUDE_DIR=${freeglut_prefix}/include
+          -DGLUT_glut_LIBRARY_RELEASE=${freeglut_prefix}/lib/libfreeglut_static.a
+          -DCMAKE_C_FLAGS=-DFREEGLUT_STATIC -DCMAKE_CXX_FLAGS=-DFREEGLUT_STATIC
+          "-DCMAKE_CXX_STANDARD_LIBRARIES=-lgdi32 -lwinmm" -DCMAKE_EXE_LINKER_FLAGS=-static
+          -DPAPERCROWD_WERROR=${PAPERCROWD_WERROR}
+          -DPAPERCROWD_HOST_SPRITES=$<TARGET_FILE:papercrowd-sprites>
+  BUILD_COMMAND ${CMAKE_COMMAND} --build ${PAPERCROWD_WINDOWS_DIR} ${windows_target_args}
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  USES_TERMINAL_BUILD ON
+  DEPENDS papercrowd-sprites)
