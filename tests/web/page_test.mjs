@@ -17,7 +17,9 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const channelTolerance = 24;
 // Share of the 160,000 pixels that may differ from the desktop's window in the same frame:
 // single pixels along limb edges, where SwiftShader and llvmpipe round coverage differently.
-const nativeDifferenceBound = 0.01;
+// Measured: 128, 125 and 132 pixels (0.08 %) at frames 1, 100 and 1000; the bound is five times
+// that.
+const nativeDifferenceBound = 0.004;
 
 const checks = {
   // Standard output, the figure count, reaches the console once, and nothing goes wrong.
