@@ -13,13 +13,14 @@ const [check, webDir, nativeFrameProgram] = process.argv.slice(2);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Channels may differ by this much before a pixel counts as different: the fog and the picture
-// filtering round in the last bits differently on different GL implementations.
-const channelTolerance = 24;
+// filtering round in the last bits differently on different GL implementations. (A fog end 10
+// units off changes the near figures by 8 to 20.)
+const channelTolerance = 8;
 // Share of the 160,000 pixels that may differ from the desktop's window in the same frame:
 // single pixels along limb edges, where SwiftShader and llvmpipe round coverage differently.
-// Measured: 128, 125 and 132 pixels (0.08 %) at frames 1, 100 and 1000; the bound is five times
-// that.
-const nativeDifferenceBound = 0.004;
+// Measured: 215, 171 and 196 pixels (0.13 %) at frames 1, 100 and 1000, the same on every run;
+// the bound, 320 pixels, is half as much again. Two leg pictures swapped make 396.
+const nativeDifferenceBound = 0.002;
 
 const checks = {
   // Standard output, the figure count, reaches the console once, and nothing goes wrong.
