@@ -73,9 +73,8 @@ void appendCorner(double x, double y, double z) {
   if (!gl.inBegin) return;
   if (gl.cornerCount == 0) {
     // A quad that does not share the pending batch's state starts a new batch.
-    if (gl.batchQuads > 0 &&
-        (gl.batchQuads == maxBatchQuads ||
-         std::memcmp(&gl.batchState, &gl.state, sizeof(DrawState)) != 0))
+    if (gl.batchQuads > 0 && (gl.batchQuads == maxBatchQuads ||
+                              std::memcmp(&gl.batchState, &gl.state, sizeof(DrawState)) != 0))
       flushGlLayer();
     if (gl.batchQuads == 0) gl.batchState = gl.state;
   }
@@ -86,7 +85,8 @@ void appendCorner(double x, double y, double z) {
   v.z = static_cast<float>(m[2] * x + m[6] * y + m[10] * z + m[14]);
   v.s = gl.currentS;
   v.t = gl.currentT;
-  const bool textured = gl.texture2d && gl.boundTexture != 0 && gl.boundTexture <= gl.texturesMade &&
+  const bool textured = gl.texture2d && gl.boundTexture != 0 &&
+                        gl.boundTexture <= gl.texturesMade &&
                         gl.pictures[gl.boundTexture - 1].width != 0;
   v.flags = (textured ? static_cast<std::int32_t>(gl.boundTexture) : 0) |
             (gl.alphaTest ? alphaTestFlag : 0);

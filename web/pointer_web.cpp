@@ -1,7 +1,8 @@
 // The pointer in a browser. A page can neither read nor move the desktop pointer, so mouse look
 // uses the Pointer Lock API: the pointer's movement since it was last "moved" to a point stands in
 // for its displacement from that point. Locking needs a user gesture in most browsers; until the
-// lock is granted the page asks for a click on the picture, and movement over the page still counts.
+// lock is granted the page asks for a click on the picture, and movement over the page still
+// counts.
 
 #include <emscripten/html5.h>
 
@@ -20,8 +21,7 @@ const char* const clickHint = "Mouse look is on: click the picture to let it tak
 
 bool locked() {
   EmscriptenPointerlockChangeEvent status;
-  return emscripten_get_pointerlock_status(&status) == EMSCRIPTEN_RESULT_SUCCESS &&
-         status.isActive;
+  return emscripten_get_pointerlock_status(&status) == EMSCRIPTEN_RESULT_SUCCESS && status.isActive;
 }
 
 EM_BOOL onMouseMove(int, const EmscriptenMouseEvent* event, void*) {

@@ -40,8 +40,8 @@ void emscripten_glActiveTexture(GLenum);
 void emscripten_glBindTexture(GLenum, GLuint);
 void emscripten_glTexParameteri(GLenum, GLenum, GLint);
 void emscripten_glPixelStorei(GLenum, GLint);
-void emscripten_glTexImage3D(GLenum, GLint, GLint, GLsizei, GLsizei, GLsizei, GLint, GLenum,
-                             GLenum, const void*);
+void emscripten_glTexImage3D(GLenum, GLint, GLint, GLsizei, GLsizei, GLsizei, GLint, GLenum, GLenum,
+                             const void*);
 void emscripten_glTexSubImage3D(GLenum, GLint, GLint, GLint, GLint, GLsizei, GLsizei, GLsizei,
                                 GLenum, GLenum, const void*);
 void emscripten_glUniform1i(GLint, GLint);
@@ -140,8 +140,7 @@ struct Backend {
   GLuint vertexBuffer = 0;
   GLuint indexBuffer = 0;
   GLuint pictureArray = 0;
-  GLint projection, pictureSizes, alphaFunction, alphaReference, fogOn, fogStart, fogEnd,
-      fogColour;
+  GLint projection, pictureSizes, alphaFunction, alphaReference, fogOn, fogStart, fogEnd, fogColour;
 };
 Backend backend;
 
@@ -200,12 +199,9 @@ void setUp() {
   std::vector<GLushort> indices(6 * maxBatchQuads);
   for (int k = 0; k < maxBatchQuads; ++k) {
     const GLushort first = static_cast<GLushort>(4 * k);
-    const GLushort quad[6] = {first,
-                              static_cast<GLushort>(first + 1),
-                              static_cast<GLushort>(first + 2),
-                              first,
-                              static_cast<GLushort>(first + 2),
-                              static_cast<GLushort>(first + 3)};
+    const GLushort quad[6] = {
+        first, static_cast<GLushort>(first + 1), static_cast<GLushort>(first + 2),
+        first, static_cast<GLushort>(first + 2), static_cast<GLushort>(first + 3)};
     std::copy(quad, quad + 6, indices.begin() + 6 * k);
   }
   emscripten_glGenBuffers(1, &b.indexBuffer);
@@ -245,8 +241,8 @@ void backendPictures(const LayerPicture* pictures, int count) {
   }
   emscripten_glBindTexture(GL_TEXTURE_2D_ARRAY, backend.pictureArray);
   emscripten_glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  emscripten_glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, width, height,
-                          std::max(count, 1), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  emscripten_glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, width, height, std::max(count, 1), 0,
+                          GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   GLint sizes[2 * maxPictures] = {};
   for (int k = 0; k < count; ++k) {
     const LayerPicture& picture = pictures[k];
@@ -275,7 +271,6 @@ void backendDraw(const DrawState& state, const LayerVertex* corners, int quadCou
     emscripten_glDisable(GL_DEPTH_TEST);
   }
   emscripten_glBufferSubData(GL_ARRAY_BUFFER, 0,
-                             static_cast<GLsizeiptr>(sizeof(LayerVertex)) * 4 * quadCount,
-                             corners);
+                             static_cast<GLsizeiptr>(sizeof(LayerVertex)) * 4 * quadCount, corners);
   emscripten_glDrawElements(GL_TRIANGLES, 6 * quadCount, GL_UNSIGNED_SHORT, nullptr);
 }

@@ -171,8 +171,8 @@ static void writeNote(const char* note);
 static void hold(void) {
   holding = 1;
   char note[96];
-  snprintf(note, sizeof note, "# held: frame %llu after %llu ticks\n",
-           (unsigned long long)frames, (unsigned long long)ticks);
+  snprintf(note, sizeof note, "# held: frame %llu after %llu ticks\n", (unsigned long long)frames,
+           (unsigned long long)ticks);
   writeNote(note);
 }
 

@@ -3,6 +3,8 @@
 // its own, since both layers define the same GL calls), and what it hands to WebGL (one draw call
 // per frame, the projection, fog and alpha test, the pictures) is what the renderer asked for.
 
+#include "gl_layer.h"
+
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -14,7 +16,6 @@
 
 #include "crowd_renderer.h"
 #include "fake_webgl.h"
-#include "gl_layer.h"
 #include "run_program.h"
 #include "sprites.h"
 #include "test_frame.h"
@@ -98,7 +99,8 @@ void uploadTestPictures() {
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     const int w = testPictureWidth(k), h = testPictureHeight(k);
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, static_cast<std::uint8_t>(k));
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4,
+                                   static_cast<std::uint8_t>(k));
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     bodySprites[k].image.textureName = name;
   }
@@ -143,8 +145,9 @@ TEST(GlLayer, FramesHandToWebGLTheRecordingLayersQuadsInOneDrawEach) {
     // Projection, fog and alpha test as the renderer set them.
     const double f = 1 / std::tan(r.perspective[0] * 3.14159265358979323846 / 360);
     const double n = r.perspective[2], far = r.perspective[3];
-    const double projection[16] = {f / r.perspective[1], 0, 0, 0, 0, f, 0, 0, 0, 0,
-                                   (far + n) / (n - far), -1, 0, 0, 2 * far * n / (n - far), 0};
+    const double projection[16] = {
+        f / r.perspective[1],    0, 0, 0, 0, f, 0, 0, 0, 0, (far + n) / (n - far), -1, 0, 0,
+        2 * far * n / (n - far), 0};
     for (int i = 0; i < 16; ++i)
       EXPECT_NEAR(draw.state.projection[i], projection[i], 1e-6 * std::fabs(projection[i]) + 1e-9)
           << "projection element " << i;
@@ -182,12 +185,13 @@ TEST_P(GlLayerUpload, KeepsRowsAndMakesRgba) {
   const int stride = (rowBytes + c.alignment - 1) / c.alignment * c.alignment;
   std::vector<std::uint8_t> source(2 * stride, 0xee);
   for (int y = 0; y < 2; ++y)
-    for (int i = 0; i < rowBytes; ++i) source[y * stride + i] = static_cast<std::uint8_t>(10 * y + i);
+    for (int i = 0; i < rowBytes; ++i)
+      source[y * stride + i] = static_cast<std::uint8_t>(10 * y + i);
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
-  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(c.format), 3, 2, 0, c.format,
-               GL_UNSIGNED_BYTE, source.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(c.format), 3, 2, 0, c.format, GL_UNSIGNED_BYTE,
+               source.data());
   const LayerPicture& picture = glLayer.pictures[name - 1];
   ASSERT_EQ(picture.width, 3u);
   ASSERT_EQ(picture.height, 2u);

@@ -31,8 +31,7 @@ int main(int argc, char** argv) {
     ok = launchProgram(program, session, PAPERCROWD_PATH, PAPERCROWD_DIR, {}, environment) &&
          waitForWindow(program, session, PAPERCROWD_PATH, 30000);
   }
-  for (long long deadline = nowMs() + 120000; ok && held.empty() && nowMs() < deadline;
-       sleepMs(50))
+  for (long long deadline = nowMs() + 120000; ok && held.empty() && nowMs() < deadline; sleepMs(50))
     held = probeNote(probe, "held");
   ok = ok && !held.empty();
   if (ok) {
