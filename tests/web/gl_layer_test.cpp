@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -173,6 +174,10 @@ struct UploadCase {
   int channels;
   int alignment;
 };
+
+void PrintTo(const UploadCase& c, std::ostream* os) {
+  *os << (c.channels == 3 ? "RGB" : "RGBA") << ", unpack alignment " << c.alignment;
+}
 
 class GlLayerUpload : public ::testing::TestWithParam<UploadCase> {};
 
