@@ -1,6 +1,9 @@
 // Speed of the figure dynamics on the start-up crowd.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <vector>
+
 #include "crowd.h"
 #include "forward_dynamics.h"
 #include "joint_drives.h"
@@ -31,6 +34,28 @@ static void BM_TableSin(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 26);
 }
 BENCHMARK(BM_TableSin);
+
+// Start-up's fill of the million correctly rounded samples (goal: under 100 ms).
+static void BM_BuildSineTable(benchmark::State& state) {
+  for (auto _ : state) {
+    buildSineTable(1000000);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_BuildSineTable)->Unit(benchmark::kMillisecond);
+
+// The same million angles through the C library's sine, for comparison only: its bits differ
+// between platforms, which is why the table does not use it.
+static void BM_LibrarySineFill(benchmark::State& state) {
+  std::vector<double> samples(1000000);
+  const double step = 6.283185307179586 / 999999.0;
+  for (auto _ : state) {
+    for (int i = 0; i < 1000000; ++i) samples[i] = std::sin(static_cast<double>(i) * step);
+    benchmark::DoNotOptimize(samples.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_LibrarySineFill)->Unit(benchmark::kMillisecond);
 
 using Evaluation = void (*)(const FigureState&, const FigureState&, FigureState&, FigureState&);
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "rounded_sine.h"
+
 SineTable sineTable = {nullptr, 0.0, 0};
 
 void buildSineTable(int sampleCount) {
@@ -13,9 +15,8 @@ void buildSineTable(int sampleCount) {
     sineTable.samples = new double[sampleCount];
   }
   sineTable.sampleCount = sampleCount;
-  for (int i = 0; i < sampleCount; ++i) {
-    sineTable.samples[i] = std::sin(static_cast<double>(i) * sineTable.step);
-  }
+  // The correctly rounded sine, not the C library's: the same bits on every platform.
+  fillRoundedSines(sineTable.samples, sampleCount, sineTable.step);
 }
 
 double tableSinOutOfRange(double x) {

@@ -3,7 +3,7 @@
 // One full turn of the sine, sampled once: the only sine and cosine of joint angles
 // that the figure dynamics use.
 struct SineTable {
-  double* samples;  // sample i = sin(i * step), i = 0 .. sampleCount - 1 (heap, never freed)
+  double* samples;  // sample i = sin(i * step) rounded to nearest, i < sampleCount (heap, kept)
   double step;      // rad between neighbouring samples, 2*pi / (sampleCount - 1)
   int sampleCount;
 };

@@ -11,6 +11,7 @@ packages=(
   libxfixes-dev g++-mingw-w64-x86-64
   libeigen3-dev
   gnuplot-nox
+  libmpfr-dev
   emscripten chromium python3
 )
 # npm installs the browser tests' node modules; a node that brings its own npm needs no package.

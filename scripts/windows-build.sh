@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-compiles the demo for Windows x86-64 with Debian's MinGW-w64, against freeglut built as a
 # static MinGW library from Debian's own freeglut source package. Leaves build-windows/papercrowd.exe
-# (static: no DLLs needed) with the fourteen pictures beside it.
+# (static: no DLLs needed) with the fourteen pictures beside it, and papercrowd-trace.exe.
 #
 #   bash scripts/windows-build.sh [--no-install] [extra cmake arguments]
 #
@@ -82,6 +82,6 @@ cmake -S . -B build-windows --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=Release 
   -DCMAKE_C_FLAGS=-DFREEGLUT_STATIC -DCMAKE_CXX_FLAGS=-DFREEGLUT_STATIC \
   -DCMAKE_CXX_STANDARD_LIBRARIES="-lgdi32 -lwinmm" -DCMAKE_EXE_LINKER_FLAGS=-static \
   -DPAPERCROWD_HOST_SPRITES="$sprites" "$@" >/dev/null
-cmake --build build-windows -j2 --target papercrowd sprites
+cmake --build build-windows -j2 --target papercrowd papercrowd-trace sprites
 
 echo "windows-build: $root/build-windows/papercrowd.exe"

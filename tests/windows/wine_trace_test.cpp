@@ -1,0 +1,70 @@
+// papercrowd-trace.exe from the Windows build, run under Wine, prints the very bytes that the
+// Linux build's papercrowd-trace prints: the physics is the same on both platforms. Skipped where
+// Wine or the .exe is missing, except under CI (CI=true), where that is a failure.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+
+namespace {
+
+const std::string wine = WINE64_PATH;
+const std::string traceExe = TRACE_EXE;
+const std::string winePrefix = WINE_PREFIX;
+
+bool onCi() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string(ci) == "true";
+}
+
+// The first line where a and b differ, and how many lines differ.
+std::string describeDifference(const std::string& a, const std::string& b) {
+  const std::vector<std::string> la = splitLines(a);
+  const std::vector<std::string> lb = splitLines(b);
+  int differing = 0;
+  std::string first;
+  for (std::size_t i = 0; i < la.size() || i < lb.size(); ++i) {
+    const std::string x = i < la.size() ? la[i] : "(none)";
+    const std::string y = i < lb.size() ? lb[i] : "(none)";
+    if (x == y) continue;
+    if (differing++ == 0) first = "line " + std::to_string(i + 1) + "\n  " + x + "\n  " + y;
+  }
+  return std::to_string(differing) + " lines differ, first " + first;
+}
+
+}  // namespace
+
+TEST(WineTrace, WindowsTraceEqualsLinuxByteForByte) {
+  std::string missing;
+  if (access(wine.c_str(), X_OK) != 0)
+    missing = wine + " (Debian package wine64)";
+  else if (access(traceExe.c_str(), R_OK) != 0)
+    missing = traceExe + " (scripts/windows-build.sh, needs g++-mingw-w64-x86-64)";
+  if (!missing.empty()) {
+    if (onCi()) FAIL() << "CI=true and " << missing << " is missing";
+    GTEST_SKIP() << "skipped: " << missing << " is missing; bash scripts/install-deps.sh";
+  }
+  // A console program: no display needed, and none used.
+  const std::string underWine = "env -u DISPLAY WINEPREFIX='" + winePrefix +
+                                "' WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= '" + wine +
+                                "' '" + traceExe + "'";
+  const char* modePairs[] = {"--limb-mode 1 --torso-mode 1", "--limb-mode 0 --torso-mode -1"};
+  for (const char* modes : modePairs) {
+    const std::string arguments = std::string("--ticks 300 --every 50 ") + modes;
+    const ProgramRun onLinux = runProgram(LINUX_TRACE, arguments);
+    ASSERT_EQ(onLinux.status, 0) << arguments;
+    ASSERT_EQ(splitLines(onLinux.out).size(), 700u) << arguments;
+    const ProgramRun underWineRun = runProgram(underWine, arguments);
+    ASSERT_EQ(underWineRun.status, 0) << arguments << "\n" << underWineRun.err;
+    EXPECT_TRUE(underWineRun.out == onLinux.out)
+        << arguments << ": " << describeDifference(underWineRun.out, onLinux.out);
+  }
+  // Ends Wine's server for this prefix, so the next test finds it idle.
+  const std::string kill =
+      "WINEPREFIX='" + winePrefix + "' '" + wine.substr(0, wine.rfind('/')) + "/wineserver' -k";
+  [[maybe_unused]] const int ended = std::system(kill.c_str());
+}
