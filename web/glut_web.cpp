@@ -106,6 +106,7 @@ int glutCreateWindow(const char*) {
       emscripten_webgl_create_context("#canvas", &attributes);
   if (context <= 0) {
     showPageMessage("This page needs WebGL2, which this browser does not offer.");
+    endBrowserLoop();  // nothing to draw with: no frames
     return 0;
   }
   emscripten_webgl_make_context_current(context);

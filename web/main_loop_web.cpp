@@ -18,6 +18,7 @@ void runBrowserFrame() {
 }
 
 void runBrowserLoop(int width, int height) {
+  if (loopCallbacks.ended) return;  // no window to draw in
   if (loopCallbacks.reshape != nullptr) loopCallbacks.reshape(width, height);
   // 0 frames per second: the browser's own frame rate (requestAnimationFrame).
   emscripten_set_main_loop(runBrowserFrame, 0, 1);
