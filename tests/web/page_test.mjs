@@ -99,6 +99,13 @@ const checks = {
       lockedToCanvas: document.pointerLockElement === document.getElementById('canvas'),
       message: document.getElementById('message').textContent}));
     assert.ok(lockedToCanvas || /click/.test(message), `not locked, and the page says '${message}'`);
+    if (!lockedToCanvas) {
+      // The click the page asks for gets the lock, and the request goes.
+      await page.mouse.click(200, 200);
+      await page.waitForFunction(() => document.pointerLockElement === document.getElementById('canvas') &&
+                                       document.getElementById('message').textContent === '',
+                                 {timeout: 10000});
+    }
     for (let x = 205; x <= 260; x += 5) await page.mouse.move(x, 200);
     const after = footprint(await runTo(page, 15));
     assert.ok(after.centreX < before.centreX - 40, `centre x ${before.centreX} -> ${after.centreX}`);
