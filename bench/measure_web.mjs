@@ -1,5 +1,6 @@
 // Frames per second of the page in headless Chromium (SwiftShader), read from the probe that
-// counts the frames the program drew.
+// counts the frames the program drew. The browser's 60 Hz frame cap is lifted, so that the
+// figure is what the page can do, as the desktop demo's is.
 //   node bench/measure_web.mjs WEB_DIR [SECONDS]
 
 import path from 'node:path';
@@ -7,7 +8,9 @@ import {serve, openPage, waitForFrames, frameCount} from '../tests/web/browser.m
 
 const [webDir, seconds = '10'] = process.argv.slice(2);
 const {server, url} = await serve(path.resolve(webDir));
-const {browser, page} = await openPage(url);
+const {browser, page} = await openPage(url, {
+  extraArgs: ['--disable-frame-rate-limit', '--disable-gpu-vsync'],
+});
 await waitForFrames(page, 60);  // past start-up and the first frames
 const renderer = await page.evaluate(() => {
   const gl = document.createElement('canvas').getContext('webgl2');

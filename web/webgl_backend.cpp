@@ -95,8 +95,9 @@ in float eyeDistance;
 flat in int quadFlags;
 out vec4 colour;
 
+// The four texels' coordinates lie within one picture width of the picture (s and t are 0 to 1).
 vec4 texel(ivec2 at, int layer, ivec2 size) {
-  ivec2 wrapped = ((at % size) + size) % size;
+  ivec2 wrapped = at + size * (ivec2(lessThan(at, ivec2(0))) - ivec2(greaterThanEqual(at, size)));
   return texelFetch(pictures, ivec3(wrapped, layer), 0);
 }
 
