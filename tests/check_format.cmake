@@ -10,12 +10,14 @@ cmake_policy(SET CMP0009 NEW)
 # Only the folders that hold the project's own code, so build folders (and anything a tool drops
 # beside them) are never walked.
 set(files)
-foreach(folder app bench dynamics fuzz render tests tools)
+foreach(folder app bench dynamics fuzz render tests tools web)
   file(GLOB_RECURSE found ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h
        ${SOURCE_DIR}/${folder}/*.c)
   list(APPEND files ${found})
 endforeach()
 list(FILTER files EXCLUDE REGEX "^${BINARY_DIR}/")
+# The browser tests' node modules (tests/web/node_modules) are not ours.
+list(FILTER files EXCLUDE REGEX "/node_modules/")
 list(LENGTH files count)
 if(count EQUAL 0)
   message(FATAL_ERROR "no sources found under ${SOURCE_DIR}")
