@@ -11,6 +11,7 @@ packages=(
   libxfixes-dev g++-mingw-w64-x86-64
   libeigen3-dev
   gnuplot-nox
+  libpng-dev desktop-file-utils
 )
 # Wine runs the Windows build in the tests; its recommends (fonts, 32-bit parts) are not needed.
 lean_packages=(wine64)
