@@ -20,7 +20,8 @@
 namespace {
 
 const std::string wine = WINE64_PATH;
-// The .exe and its pictures: the cross build's folder, or PAPERCROWD_WINDOWS_DIR (the unpacked zip).
+// The .exe and its pictures: the cross build's folder, or PAPERCROWD_WINDOWS_DIR (the unpacked
+// zip).
 std::string windowsFolder() {
   const char* dir = std::getenv("PAPERCROWD_WINDOWS_DIR");
   return dir != nullptr && *dir != '\0' ? dir : WINDOWS_DIR;
