@@ -4,12 +4,12 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
 
 #include "camera.h"
 #include "crowd_renderer.h"
 #include "joint_drives.h"
 #include "pointer.h"
+#include "quit.h"
 
 int mouseLook = 1;
 
@@ -38,8 +38,8 @@ static void moveSideways(double units) {
 void onSpecialKey(int key, int /*x*/, int /*y*/) {
   switch (key) {
     case GLUT_KEY_F4:
-      std::cout.flush();
-      std::exit(0);
+      quitProgram();
+      break;
     case GLUT_KEY_F8:
       limbDriveMode = 1;
       torsoDriveMode = 0;

@@ -12,7 +12,10 @@ packages=(
   libeigen3-dev
   gnuplot-nox
   libpng-dev desktop-file-utils
+  emscripten chromium python3
 )
+# npm installs the browser tests' node modules; a node that brings its own npm needs no package.
+command -v npm >/dev/null || packages+=(npm)
 # Wine runs the Windows build in the tests; its recommends (fonts, 32-bit parts) are not needed.
 lean_packages=(wine64)
 

@@ -161,7 +161,26 @@ static void onReportSignal(int signalNumber) {
   reportWanted = 1;
 }
 
+// PAPERCROWD_PROBE_HOLD_FRAME=N: after the program's Nth frame it gets no more ticks or frames, so
+// the window keeps showing that frame; "# held: frame N after T ticks" goes into the report.
+static uint64_t holdFrame;
+static int holding;
+
+static void writeNote(const char* note);
+
+static void hold(void) {
+  holding = 1;
+  char note[96];
+  snprintf(note, sizeof note, "# held: frame %llu after %llu ticks\n",
+           (unsigned long long)frames, (unsigned long long)ticks);
+  writeNote(note);
+}
+
 static void idleWrapper(void) {
+  if (holding) {
+    usleep(2000);
+    return;
+  }
   if (reportWanted) {
     reportWanted = 0;
     writeReport();
@@ -194,6 +213,7 @@ static void reportRenderer(void) {
 }
 
 static void displayWrapper(void) {
+  if (holding) return;
   if (frames == 0) reportRenderer();
   const double start = nowSeconds();
   insideCallback = 2;
@@ -201,6 +221,7 @@ static void displayWrapper(void) {
   insideCallback = 0;
   frameSeconds += nowSeconds() - start;
   ++frames;
+  if (holdFrame != 0 && frames == holdFrame) hold();
 }
 
 static RegisterCallback nextRegistration(const char* name) {
@@ -242,6 +263,8 @@ __attribute__((constructor)) static void startProbe(void) {
       allocator.dli_fbase != probe.dli_fbase)
     writeNote("# heap: not watched\n");
   tracingCallers = getenv("PAPERCROWD_PROBE_CALLERS") != NULL;
+  const char* holdAt = getenv("PAPERCROWD_PROBE_HOLD_FRAME");
+  if (holdAt != NULL) holdFrame = strtoull(holdAt, NULL, 10);
   if (tracingCallers) {
     dl_iterate_phdr(findProgramCode, NULL);
     void* warmUp[4];

@@ -1,0 +1,243 @@
+// Shared by the browser tests: a static server for build-web on 127.0.0.1, Debian's Chromium
+// driven headless through puppeteer-core (it downloads no browser), and a probe put into the
+// page before its own scripts that counts the frames drawn and can hold the page at a frame.
+
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+
+export const chromiumPath = process.env.PAPERCROWD_CHROMIUM || '/usr/lib/chromium/chromium';
+
+const types = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream'
+};
+
+// Serves dir on 127.0.0.1 at a free port; resolves to {server, url}.
+export function serve(dir) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = path.join(dir, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () =>
+    resolve({server, url: `http://127.0.0.1:${server.address().port}/`})));
+}
+
+// Runs in the page before anything else. A frame is a browser animation frame in which the
+// program drew; window.probe counts them, and with probe.holdAt set stops handing frames to the
+// program once that many were drawn, after reading the drawn picture back before it is shown
+// (as probe.readNext does for the next frame drawn).
+function probeScript() {
+  const probe = {frames: 0, drawCalls: 0, holdAt: 0, held: null, pixels: null, readNext: false};
+  window.probe = probe;
+  let drewThisFrame = false;
+  const proto = WebGL2RenderingContext.prototype;
+  const drawElements = proto.drawElements;
+  proto.drawElements = function (...args) {
+    drawElements.apply(this, args);
+    ++probe.drawCalls;
+    drewThisFrame = true;
+    probe.context = this;
+  };
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => request((time) => {
+    if (probe.holdAt && probe.frames >= probe.holdAt) {
+      probe.held = callback;
+      return;
+    }
+    drewThisFrame = false;
+    callback(time);
+    if (!drewThisFrame) return;
+    ++probe.frames;
+    if ((probe.holdAt && probe.frames === probe.holdAt) || probe.readNext) {
+      probe.readNext = false;
+      const gl = probe.context;
+      const pixels = new Uint8Array(gl.drawingBufferWidth * gl.drawingBufferHeight * 4);
+      gl.readPixels(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight, gl.RGBA,
+                    gl.UNSIGNED_BYTE, pixels);
+      probe.pixels = pixels;
+    }
+  });
+}
+
+// Starts Chromium on the served page; resolves to {browser, page, console, errors}.
+export async function openPage(url, {holdAt = 0, extraArgs = []} = {}) {
+  const browser = await puppeteer.launch({
+    executablePath: chromiumPath,
+    headless: 'new',
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+           '--window-size=600,700', ...extraArgs],
+  });
+  const page = await browser.newPage();
+  await page.setViewport({width: 600, height: 700});
+  const console = [];
+  const errors = [];
+  page.on('console', (m) => console.push(m.text()));
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.evaluateOnNewDocument(probeScript);
+  if (holdAt) await page.evaluateOnNewDocument((n) => { window.probe.holdAt = n; }, holdAt);
+  await page.goto(url);
+  return {browser, page, console, errors};
+}
+
+// Waits until the page has drawn at least n frames.
+export async function waitForFrames(page, n, timeoutMs = 60000) {
+  await page.waitForFunction((k) => window.probe.frames >= k, {timeout: timeoutMs, polling: 50}, n);
+}
+
+export async function frameCount(page) { return page.evaluate(() => window.probe.frames); }
+
+// A picture read back from the page: width x height RGB, rows from the top.
+export class Picture {
+  constructor(width, height, rgb) { Object.assign(this, {width, height, rgb}); }
+  at(x, y) { const i = (y * this.width + x) * 3; return this.rgb.subarray(i, i + 3); }
+}
+
+async function probePixels(page) {
+  const {width, height, data} = await page.evaluate(() => {
+    const gl = window.probe.context;
+    const bytes = window.probe.pixels;
+    window.probe.pixels = null;
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return {width: gl.drawingBufferWidth, height: gl.drawingBufferHeight, data: btoa(text)};
+  });
+  const rgba = Buffer.from(data, 'base64');
+  const rgb = new Uint8Array(width * height * 3);
+  for (let y = 0; y < height; ++y)  // GL's rows run from the bottom
+    for (let x = 0; x < width; ++x)
+      for (let c = 0; c < 3; ++c)
+        rgb[(y * width + x) * 3 + c] = rgba[((height - 1 - y) * width + x) * 4 + c];
+  return new Picture(width, height, rgb);
+}
+
+// The frame the page holds at (see openPage's holdAt), once it was drawn.
+export async function heldFrame(page, timeoutMs = 120000) {
+  await page.waitForFunction(() => window.probe.pixels !== null, {timeout: timeoutMs, polling: 50});
+  return probePixels(page);
+}
+
+// Lets a held page run on until it has drawn frame n, and holds it there.
+export async function runTo(page, n) {
+  await page.evaluate((k) => {
+    const probe = window.probe;
+    probe.holdAt = k;
+    const callback = probe.held;
+    probe.held = null;
+    if (callback) window.requestAnimationFrame(callback);
+  }, n);
+  return heldFrame(page);
+}
+
+// The next frame the page draws.
+export async function nextFrame(page) {
+  await page.evaluate(() => { window.probe.readNext = true; });
+  return heldFrame(page);
+}
+
+// A picture's non-white pixels, as the desktop tests count them: how many, their centroid and
+// their mean HSV saturation.
+export function footprint(picture, cx = 0, cy = 0, radius = 0) {
+  let coloured = 0, sumX = 0, sumY = 0, sumSaturation = 0;
+  for (let y = 0; y < picture.height; ++y)
+    for (let x = 0; x < picture.width; ++x) {
+      if (radius > 0 && Math.hypot(x + 0.5 - cx, y + 0.5 - cy) >= radius) continue;
+      const [r, g, b] = picture.at(x, y);
+      if (r >= 250 && g >= 250 && b >= 250) continue;
+      ++coloured;
+      sumX += x + 0.5;
+      sumY += y + 0.5;
+      const high = Math.max(r, g, b), low = Math.min(r, g, b);
+      sumSaturation += high === 0 ? 0 : (high - low) / high;
+    }
+  return {coloured, centreX: sumX / coloured, centreY: sumY / coloured,
+          meanSaturation: sumSaturation / coloured};
+}
+
+// Pixels whose channels differ by more than tolerance anywhere, and a picture of them (black
+// where they differ, the first picture faded elsewhere).
+export function difference(a, b, tolerance) {
+  let differing = 0;
+  const rgb = new Uint8Array(a.rgb.length);
+  for (let i = 0; i < a.width * a.height; ++i) {
+    let most = 0;
+    for (let c = 0; c < 3; ++c) most = Math.max(most, Math.abs(a.rgb[3 * i + c] - b.rgb[3 * i + c]));
+    const differs = most > tolerance;
+    differing += differs;
+    for (let c = 0; c < 3; ++c) rgb[3 * i + c] = differs ? 0 : 192 + (a.rgb[3 * i + c] >> 2);
+  }
+  return {differing, picture: new Picture(a.width, a.height, rgb)};
+}
+
+export function writePpm(picture, file) {
+  fs.writeFileSync(file, Buffer.concat([
+    Buffer.from(`P6\n${picture.width} ${picture.height}\n255\n`), Buffer.from(picture.rgb)]));
+}
+
+export function readPpm(file) {
+  const bytes = fs.readFileSync(file);
+  const header = bytes.toString('latin1', 0, 64).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+  if (!header) throw new Error(`${file}: not a binary PPM`);
+  const [text, width, height] = header;
+  return new Picture(+width, +height, new Uint8Array(bytes.subarray(text.length)));
+}
+
+// Presses and releases a key as the keyboard would (the DevTools protocol's key events).
+export async function press(page, key, times = 1) {
+  for (let i = 0; i < times; ++i) await page.keyboard.press(key);
+}
+
+// A screenshot of the page's canvas as the browser shows it (after compositing), decoded from
+// the PNG that Chromium sends: 8-bit RGBA or RGB, not interlaced.
+export async function shownCanvas(page) {
+  const clip = await page.$eval('#canvas', (c) => {
+    const r = c.getBoundingClientRect();
+    return {x: r.x + c.clientLeft, y: r.y + c.clientTop, width: c.width, height: c.height};
+  });
+  return decodePng(await page.screenshot({clip}));
+}
+
+function decodePng(png) {
+  const width = png.readUInt32BE(16), height = png.readUInt32BE(20);
+  const channels = {2: 3, 6: 4}[png[25]];
+  assertPng(png[24] === 8 && channels && png[28] === 0, 'an 8-bit RGB(A) PNG');
+  const chunks = [];
+  for (let at = 8; at < png.length;) {
+    const length = png.readUInt32BE(at), type = png.toString('latin1', at + 4, at + 8);
+    if (type === 'IDAT') chunks.push(png.subarray(at + 8, at + 8 + length));
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(chunks));
+  const stride = width * channels;
+  const rows = new Uint8Array(height * stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    for (let i = 0; i < stride; ++i) {
+      const x = raw[y * (stride + 1) + 1 + i];
+      const a = i >= channels ? rows[y * stride + i - channels] : 0;
+      const b = y > 0 ? rows[(y - 1) * stride + i] : 0;
+      const c = i >= channels && y > 0 ? rows[(y - 1) * stride + i - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : (pb <= pc ? b : c)][filter];
+      rows[y * stride + i] = (x + predictor) & 255;
+    }
+  }
+  const rgb = new Uint8Array(width * height * 3);
+  for (let i = 0; i < width * height; ++i)
+    for (let c = 0; c < 3; ++c) rgb[3 * i + c] = rows[i * channels + c];
+  return new Picture(width, height, rgb);
+}
+
+function assertPng(ok, what) {
+  if (!ok) throw new Error(`screenshot is not ${what}`);
+}

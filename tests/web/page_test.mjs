@@ -1,0 +1,167 @@
+// The page of build-web/ in Debian's Chromium, headless, drawing with SwiftShader: one check per
+// run, named on the command line (CTest runs each as a test of its own).
+//
+//   node page_test.mjs CHECK WEB_DIR [NATIVE_FRAME_PROGRAM]
+
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import path from 'node:path';
+import {serve, openPage, waitForFrames, frameCount, heldFrame, runTo, nextFrame, footprint,
+        difference, readPpm, writePpm, press, shownCanvas} from './browser.mjs';
+
+const [check, webDir, nativeFrameProgram] = process.argv.slice(2);
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Channels may differ by this much before a pixel counts as different: the fog and the picture
+// filtering round in the last bits differently on different GL implementations.
+const channelTolerance = 24;
+// Share of the 160,000 pixels that may differ from the desktop's window in the same frame:
+// single pixels along limb edges, where SwiftShader and llvmpipe round coverage differently.
+// Measured: 128, 125 and 132 pixels (0.08 %) at frames 1, 100 and 1000; the bound is five times
+// that.
+const nativeDifferenceBound = 0.004;
+
+const checks = {
+  // Standard output, the figure count, reaches the console once, and nothing goes wrong.
+  async printsNinetySixOnce({page, console, errors}) {
+    await waitForFrames(page, 30);
+    assert.deepEqual(console.filter((line) => line === '96'), ['96']);
+    assert.deepEqual(errors, []);
+  },
+
+  // Frame N with no input against the desktop demo's frame N in its real window under Xvfb.
+  async matchesTheDesktopWindow() {
+    const frame = 100;
+    const nativeFile = path.resolve(`native-frame-${frame}.ppm`);
+    const held = execFileSync(nativeFrameProgram, [String(frame), nativeFile]).toString().trim();
+    assert.match(held, new RegExp(`^frame ${frame} after ${3 * (frame - 1)} ticks$`));
+    const native = readPpm(nativeFile);
+    const run = await start({holdAt: frame});
+    const web = await heldFrame(run.page);
+    await run.browser.close();
+    assert.equal(web.width, 400);
+    assert.equal(web.height, 400);
+    const {differing, picture} = difference(web, native, channelTolerance);
+    const share = differing / (400 * 400);
+    console.log(`frame ${frame}: ${differing} of 160000 pixels differ (${(100 * share).toFixed(3)} %)`);
+    if (share > nativeDifferenceBound) {
+      writePpm(web, path.resolve(`web-frame-${frame}.ppm`));
+      writePpm(picture, path.resolve(`difference-frame-${frame}.ppm`));
+    }
+    assert.ok(share <= nativeDifferenceBound,
+              `${differing} pixels differ; see difference-frame-${frame}.ppm`);
+    // The same frame one step later differs far more: the bound tells frames apart.
+    const later = await start({holdAt: frame + 1});
+    const next = await heldFrame(later.page);
+    await later.browser.close();
+    assert.ok(difference(next, native, channelTolerance).differing > 4 * differing);
+  },
+
+  // Flying forty units in brings the near figures out of the fog.
+  async fortyUpPressesBringColour({page}) {
+    const before = footprint(await runTo(page, 20), 200, 200, 120);
+    await press(page, 'ArrowUp', 40);
+    const after = footprint(await runTo(page, 23), 200, 200, 120);
+    assert.ok(after.meanSaturation > 1.5 * before.meanSaturation,
+              `saturation ${before.meanSaturation} -> ${after.meanSaturation}`);
+  },
+
+  // The same frame after F8, after F10 and after no key: the drives move the figures apart.
+  async driveKeysChangeWhatTheFiguresDo() {
+    const frameAfter = async (key) => {
+      const run = await start({holdAt: 5});
+      await heldFrame(run.page);
+      if (key) await press(run.page, key);
+      const picture = await runTo(run.page, 80);
+      await run.browser.close();
+      return picture;
+    };
+    const none = await frameAfter(null);
+    const again = await frameAfter(null);
+    const f8 = await frameAfter('F8');
+    const f10 = await frameAfter('F10');
+    assert.equal(difference(none, again, 0).differing, 0, 'the page is not deterministic');
+    for (const [name, a, b] of [['F8', f8, none], ['F10', f10, none], ['F8 against F10', f8, f10]]) {
+      const {differing} = difference(a, b, channelTolerance);
+      assert.ok(differing > 2000, `${name}: only ${differing} pixels differ`);
+    }
+  },
+
+  // Insert, then the pointer moved right: the view turns right and the crowd moves left.
+  async insertAndPointerTurnTheView({page}) {
+    const before = footprint(await runTo(page, 10));
+    await page.mouse.move(200, 200);
+    await press(page, 'Insert');
+    await runTo(page, 12);
+    // Locked at once, or the page asks for the click that lets it lock.
+    const {lockedToCanvas, message} = await page.evaluate(() => ({
+      lockedToCanvas: document.pointerLockElement === document.getElementById('canvas'),
+      message: document.getElementById('message').textContent}));
+    assert.ok(lockedToCanvas || /click/.test(message), `not locked, and the page says '${message}'`);
+    for (let x = 205; x <= 260; x += 5) await page.mouse.move(x, 200);
+    const after = footprint(await runTo(page, 15));
+    assert.ok(after.centreX < before.centreX - 40, `centre x ${before.centreX} -> ${after.centreX}`);
+    assert.ok(Math.abs(after.centreY - before.centreY) < 15);
+  },
+
+  // F4: the frames stop, the last picture stays, the page says so, and nothing throws.
+  async f4StopsTheFrames({page, errors}) {
+    await waitForFrames(page, 20);
+    await press(page, 'F4');
+    const stopped = await frameCount(page);
+    await sleep(1500);
+    assert.equal(await frameCount(page), stopped, 'frames went on after F4');
+    const message = await page.$eval('#message', (element) => element.textContent);
+    assert.match(message, /ended/);
+    const shown = footprint(await shownCanvas(page));
+    assert.ok(shown.coloured > 2000, `the canvas went blank: ${shown.coloured} coloured pixels`);
+    assert.deepEqual(errors, []);
+  },
+
+  // The program's keys do not reach the browser; the rest keep their browser meaning.
+  async keepsItsKeysFromTheBrowser({page}) {
+    await waitForFrames(page, 5);
+    await page.evaluate(() => {
+      window.prevented = {};
+      window.addEventListener('keydown', (e) => { window.prevented[e.code] = e.defaultPrevented; });
+    });
+    const kept = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Insert',
+                  'F8', 'F9', 'F10', 'F11', 'F4'];
+    const passed = ['F5', 'F12', 'KeyA'];
+    for (const key of [...passed, ...kept]) await press(page, key);
+    const prevented = await page.evaluate(() => window.prevented);
+    for (const key of kept) assert.equal(prevented[key], true, `${key} reached the browser`);
+    for (const key of passed) assert.equal(prevented[key], false, `${key} was taken`);
+  },
+
+  // A browser without WebGL2 gets a sentence, not an empty canvas.
+  async saysSoWithoutWebGL2() {
+    const run = await start({extraArgs: ['--disable-webgl2']});
+    await run.page.waitForFunction(() => document.getElementById('message').textContent !== '');
+    const message = await run.page.$eval('#message', (element) => element.textContent);
+    assert.match(message, /WebGL2/);
+    assert.equal(await run.page.$eval('#canvas', (c) => getComputedStyle(c).display), 'none');
+    await run.browser.close();
+  },
+};
+
+let served;
+async function start(options = {}) {
+  return openPage(served.url, options);
+}
+
+if (!checks[check]) {
+  console.error(`unknown check '${check}'; checks: ${Object.keys(checks).join(', ')}`);
+  process.exit(2);
+}
+served = await serve(path.resolve(webDir));
+let run = null;
+try {
+  // Checks that take no argument start their own pages.
+  if (checks[check].length > 0) run = await start();
+  await checks[check](run);
+  console.log(`${check}: passed`);
+} finally {
+  if (run) await run.browser.close();
+  served.server.close();
+}

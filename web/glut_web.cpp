@@ -1,0 +1,117 @@
+// The GLUT calls the program makes, in a browser page: the window is the page's 400 x 400 canvas
+// with a WebGL2 context, special keys come from the page's key events, and the main loop runs on
+// the browser's frames (main_loop_web.h).
+
+#include <GL/freeglut.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+
+#include "gl_layer.h"
+#include "main_loop_web.h"
+#include "page.h"
+
+namespace {
+
+int windowWidth = 300;
+int windowHeight = 300;
+
+// Special keys as GLUT numbers them, from the key's code on the keyboard. The program's own keys
+// are kept from the browser (F11 fullscreen, F4, arrows scrolling the page) where it lets the
+// page; the others are delivered too but keep their browser meaning (F5 reloads, F12 tools).
+struct KeyMapping {
+  const char* code;
+  int glutKey;
+  bool kept;
+};
+constexpr KeyMapping keyMappings[] = {
+    {"F1", GLUT_KEY_F1, false},          {"F2", GLUT_KEY_F2, false},
+    {"F3", GLUT_KEY_F3, false},          {"F4", GLUT_KEY_F4, true},
+    {"F5", GLUT_KEY_F5, false},          {"F6", GLUT_KEY_F6, false},
+    {"F7", GLUT_KEY_F7, false},          {"F8", GLUT_KEY_F8, true},
+    {"F9", GLUT_KEY_F9, true},           {"F10", GLUT_KEY_F10, true},
+    {"F11", GLUT_KEY_F11, true},         {"F12", GLUT_KEY_F12, false},
+    {"ArrowLeft", GLUT_KEY_LEFT, true},  {"ArrowUp", GLUT_KEY_UP, true},
+    {"ArrowRight", GLUT_KEY_RIGHT, true}, {"ArrowDown", GLUT_KEY_DOWN, true},
+    {"PageUp", GLUT_KEY_PAGE_UP, false}, {"PageDown", GLUT_KEY_PAGE_DOWN, false},
+    {"Home", GLUT_KEY_HOME, false},      {"End", GLUT_KEY_END, false},
+    {"Insert", GLUT_KEY_INSERT, true},
+};
+
+bool sameCode(const char* a, const char* b) {
+  while (*a != 0 && *a == *b) {
+    ++a;
+    ++b;
+  }
+  return *a == *b;
+}
+
+EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
+  for (const KeyMapping& key : keyMappings) {
+    if (!sameCode(key.code, event->code)) continue;
+    deliverSpecialKey(key.glutKey);
+    return key.kept ? EM_TRUE : EM_FALSE;
+  }
+  return EM_FALSE;
+}
+
+}  // namespace
+
+// Emscripten's terminal passes standard output on line by line; this passes on a line begun.
+EM_JS(void, flushTerminal, (), {
+  var stream = FS.getStream(1);
+  if (stream && stream.tty) stream.tty.ops.flush(stream.tty);
+});
+
+// What the program wrote before its window (the figure count, with no line end) goes to the
+// page's console now.
+void flushStandardOutput() {
+  std::fflush(stdout);
+  flushTerminal();
+}
+
+void glutInit(int*, char**) { flushStandardOutput(); }
+void glutInitDisplayMode(unsigned int) {}
+void glutInitWindowPosition(int, int) {}
+
+void glutInitWindowSize(int width, int height) {
+  windowWidth = width;
+  windowHeight = height;
+}
+
+// The page's canvas becomes the window: its size, a WebGL2 context with a depth buffer, no
+// multisampling (GL's default window has none), no alpha plane.
+int glutCreateWindow(const char*) {
+  emscripten_set_canvas_element_size("#canvas", windowWidth, windowHeight);
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.alpha = EM_FALSE;
+  attributes.depth = EM_TRUE;
+  attributes.stencil = EM_FALSE;
+  attributes.antialias = EM_FALSE;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+      emscripten_webgl_create_context("#canvas", &attributes);
+  if (context <= 0) {
+    showPageMessage("This page needs WebGL2, which this browser does not offer.");
+    return 0;
+  }
+  emscripten_webgl_make_context_current(context);
+  resetGlLayer();
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKeyDown);
+  return 1;
+}
+
+void glutDisplayFunc(void (*callback)()) { loopCallbacks.display = callback; }
+void glutReshapeFunc(void (*callback)(int, int)) { loopCallbacks.reshape = callback; }
+void glutSpecialFunc(void (*callback)(int, int, int)) { loopCallbacks.special = callback; }
+void glutIdleFunc(void (*callback)()) { loopCallbacks.idle = callback; }
+
+void glutPostRedisplay() { loopCallbacks.redisplayPending = true; }
+
+// The batch of the frame goes to WebGL; the browser shows it when the frame's callback returns.
+void glutSwapBuffers() { flushGlLayer(); }
+
+void glutMainLoop() { runBrowserLoop(windowWidth, windowHeight); }
