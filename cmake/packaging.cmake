@@ -22,10 +22,11 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "live demonstration of articulated-body dy
 set(CPACK_STRIP_FILES ON)
 
 if(EMSCRIPTEN)
-  # The browser build: its static folder as it is, ready to unpack onto a web server.
-  set(PAPERCROWD_WEB_FOLDER ${CMAKE_BINARY_DIR}/web CACHE PATH
-      "The static folder of the browser build (page, script, module and pictures)")
-  install(DIRECTORY ${PAPERCROWD_WEB_FOLDER}/ DESTINATION .)
+  # The page and everything it loads: the program's script, its module and the packed pictures,
+  # ready to unpack onto a web server.
+  set(web_dir $<TARGET_FILE_DIR:papercrowd>)
+  install(FILES ${CMAKE_BINARY_DIR}/index.html $<TARGET_FILE:papercrowd> ${web_dir}/papercrowd.wasm
+                ${web_dir}/papercrowd.data DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME papercrowd-${PROJECT_VERSION}-web)
 elseif(WIN32)
