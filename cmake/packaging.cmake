@@ -30,7 +30,10 @@ if(EMSCRIPTEN)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME papercrowd-${PROJECT_VERSION}-web)
 elseif(WIN32)
-  # One folder: the demo, its pictures, the tools and a README on the keys and the tools.
+  # One folder: the demo, its pictures, the tools and a README on the keys and the tools. cpack
+  # packs what the cross build made (the demo, the pictures, the trace tool) without building
+  # every other target of the tree for Windows first.
+  set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
   install(TARGETS papercrowd ${study_tools} RUNTIME DESTINATION .)
   install(FILES ${sprite_files} DESTINATION .)
   set(tool_usage_papercrowd-trace

@@ -1,14 +1,19 @@
-# Packs another build (the Windows cross build, the browser build) as its .zip (cpack through the
-# build's package target), unpacks it into a fresh folder and checks that everything a user runs
-# is there. Skipped when that build was not made (its MADE file is missing).
+# Packs another build (the Windows cross build, the browser build) as its .zip: builds the TARGETS
+# that go into it, runs cpack there, unpacks the zip into a fresh folder and checks that everything
+# a user runs is there. Skipped when that build was not made (its MADE file is missing).
 #
-#   cmake -DBUILD_DIR=... -DMADE=... -DZIP_NAME=... -DDEST=... -DEXPECTED="a;b" -P unpack_zip.cmake
+#   cmake -DBUILD_DIR=... -DMADE=... -DTARGETS="a;b" -DZIP_NAME=... -DDEST=... -DEXPECTED="a;b"
+#         -P unpack_zip.cmake
 if(NOT EXISTS ${BUILD_DIR}/${MADE})
   message("zip: skipped, there is no ${BUILD_DIR}/${MADE}")
   return()
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} -j2 --target package
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} -j2 --target ${TARGETS}
                 RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "zip: cannot build ${TARGETS} in ${BUILD_DIR}")
+endif()
+execute_process(COMMAND ${CMAKE_CPACK_COMMAND} WORKING_DIRECTORY ${BUILD_DIR} RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "zip: cpack failed in ${BUILD_DIR}")
 endif()
