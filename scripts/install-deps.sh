@@ -20,6 +20,7 @@ packages=(
   libeigen3-dev
   gnuplot-nox
   libmpfr-dev
+  libpng-dev desktop-file-utils
   emscripten chromium python3
 )
 # npm installs the browser tests' node modules; a node that brings its own npm needs no package.

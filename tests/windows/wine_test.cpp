@@ -20,7 +20,13 @@
 namespace {
 
 const std::string wine = WINE64_PATH;
-const std::string windowsDir = WINDOWS_DIR;  // the .exe and its pictures
+// The .exe and its pictures: the cross build's folder, or PAPERCROWD_WINDOWS_DIR (the unpacked
+// zip).
+std::string windowsFolder() {
+  const char* dir = std::getenv("PAPERCROWD_WINDOWS_DIR");
+  return dir != nullptr && *dir != '\0' ? dir : WINDOWS_DIR;
+}
+const std::string windowsDir = windowsFolder();
 const std::string exePath = windowsDir + "/papercrowd.exe";
 const std::string winePrefix = WINE_PREFIX;
 

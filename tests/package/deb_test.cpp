@@ -1,0 +1,292 @@
+// The Debian package as a user meets it: what it holds and what it needs (dpkg-deb), installed with
+// apt-get, the demo started through the launcher on the PATH from an empty folder, the tools on the
+// PATH, and removed without a trace. ctest runs the groups in that order through fixtures
+// (tests/package/CMakeLists.txt). Installing needs root; elsewhere those groups are skipped, except
+// under CI (CI=true), where that is a failure.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "picture_stats.h"
+#include "run_program.h"
+#include "sprite_names.h"
+#include "x_session.h"
+
+namespace {
+
+const std::string debFile = DEB_FILE;
+const std::string sourceDir = SOURCE_DIR;
+const std::string buildTrace = TRACE_PATH;  // the build's own papercrowd-trace
+
+const std::string demoDir = "/usr/lib/papercrowd";  // the demo beside its pictures
+const std::vector<std::string> toolNames = {"papercrowd-trace", "papercrowd-modes",
+                                            "papercrowd-long-run"};
+
+bool onCi() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string(ci) == "true";
+}
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+// One entry of the package's file list: its mode string and its path without the leading ".".
+struct DebEntry {
+  std::string mode;
+  std::string path;
+};
+
+std::vector<DebEntry> debEntries() {
+  const ProgramRun listing = runProgram("dpkg-deb", "--contents " + quoted(debFile));
+  EXPECT_EQ(listing.status, 0) << listing.err;
+  std::vector<DebEntry> entries;
+  for (const std::string& line : splitLines(listing.out)) {
+    std::istringstream fields(line);
+    std::string mode, owner, size, date, time, path;
+    fields >> mode >> owner >> size >> date >> time >> path;
+    if (path.rfind("./", 0) == 0) path.erase(0, 1);
+    if (path.size() > 1 && path.back() == '/') path.pop_back();
+    entries.push_back({mode, path});
+  }
+  return entries;
+}
+
+std::string debField(const std::string& field) {
+  const ProgramRun run = runProgram("dpkg-deb", "--field " + quoted(debFile) + " " + field);
+  EXPECT_EQ(run.status, 0) << run.err;
+  return run.out;
+}
+
+// The package names of a Depends field, alternatives included, without versions.
+std::set<std::string> dependedOn(const std::string& depends) {
+  std::set<std::string> names;
+  const std::regex name("(^|[,|])\\s*([a-z0-9][a-z0-9+.-]*)");
+  for (std::sregex_iterator it(depends.begin(), depends.end(), name), end; it != end; ++it)
+    names.insert((*it)[2]);
+  return names;
+}
+
+// The installed packages that hold a shared library of this name.
+std::vector<std::string> packagesHolding(const std::string& soname) {
+  const ProgramRun run = runProgram("dpkg-query", "--search " + quoted("*/" + soname));
+  std::vector<std::string> packages;
+  for (const std::string& line : splitLines(run.out)) {
+    std::istringstream names(line.substr(0, line.find(": ")));
+    for (std::string name; std::getline(names, name, ',');) {
+      name.erase(0, name.find_first_not_of(' '));
+      packages.push_back(name.substr(0, name.find(':')));
+    }
+  }
+  return packages;
+}
+
+bool exists(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0;
+}
+
+std::string installedStatus() {
+  return runProgram("dpkg-query", "--show --showformat='${db:Status-Status}' papercrowd").out;
+}
+
+// Installing and removing change this machine: root only, and apt's lock may be busy a while.
+void skipUnlessRoot() {
+  if (geteuid() == 0) return;
+  if (onCi()) FAIL() << "CI=true and the tests do not run as root";
+  GTEST_SKIP() << "skipped: installing the package needs root";
+}
+
+const std::string aptGet = "DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600";
+
+TEST(DebContents, HoldsTheDemoWithItsPicturesTheToolsTheDocumentsAndTheMenuEntry) {
+  std::vector<DebEntry> entries = debEntries();
+  const auto find = [&](const std::string& path) {
+    return std::find_if(entries.begin(), entries.end(),
+                        [&](const DebEntry& e) { return e.path == path; });
+  };
+  struct Expected {
+    std::string path;
+    bool executable;
+  };
+  std::vector<Expected> expected = {
+      {"/usr/bin/papercrowd", true},
+      {demoDir + "/papercrowd", true},
+      {"/usr/share/doc/papercrowd/README.md", false},
+      {"/usr/share/doc/papercrowd/docs/physics.md", false},
+      {"/usr/share/applications/papercrowd.desktop", false},
+      {"/usr/share/icons/hicolor/64x64/apps/papercrowd.png", false},
+  };
+  for (const char* picture : spriteFileNames) expected.push_back({demoDir + "/" + picture, false});
+  for (const std::string& tool : toolNames) expected.push_back({"/usr/bin/" + tool, true});
+  // Every picture the physics page shows.
+  std::ifstream page(sourceDir + "/docs/physics.md");
+  const std::string text((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+  const std::regex picture("\\]\\(([A-Za-z0-9_-]+\\.(png|gif))\\)");
+  int pictures = 0;
+  for (std::sregex_iterator it(text.begin(), text.end(), picture), end; it != end; ++it, ++pictures)
+    expected.push_back({"/usr/share/doc/papercrowd/docs/" + (*it)[1].str(), false});
+  EXPECT_GT(pictures, 0) << "the physics page shows no pictures?";
+
+  for (const Expected& e : expected) {
+    const auto entry = find(e.path);
+    ASSERT_NE(entry, entries.end()) << e.path << " is missing";
+    EXPECT_EQ(entry->mode[0], '-') << e.path << " is not a plain file";
+    EXPECT_EQ(entry->mode[3] == 'x', e.executable) << e.path << " " << entry->mode;
+  }
+  for (const DebEntry& e : entries)
+    EXPECT_EQ(e.path.rfind("/usr/", 0) == 0 || e.path == "/usr" || e.path == "/", true)
+        << e.path << " lies outside /usr";
+}
+
+TEST(DebContents, DeclaresEveryLibraryItsProgramsLinkAndTheGlDriver) {
+  const std::set<std::string> depends = dependedOn(debField("Depends"));
+  // freeglut, GLU and the Mesa driver that GL loads at run time (no program links that one).
+  for (const char* needed : {"libglut3.12", "libglu1-mesa", "libgl1-mesa-dri"})
+    EXPECT_EQ(depends.count(needed), 1u) << "Depends lacks " << needed;
+
+  // Every library that a program in the package links comes from a package it depends on.
+  char dir[] = "/tmp/papercrowd-deb-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  ASSERT_EQ(runProgram("dpkg-deb", "--extract " + quoted(debFile) + " " + dir).status, 0);
+  const ProgramRun elves = runProgram(
+      "find",
+      std::string(dir) + " -type f -exec sh -c 'head -c4 \"$1\" | grep -q ELF' _ {} \\; -print");
+  int programs = 0;
+  for (const std::string& elf : splitLines(elves.out)) {
+    ++programs;
+    const ProgramRun dynamic = runProgram("readelf", "--dynamic " + quoted(elf));
+    const std::regex neededLine("\\(NEEDED\\).*\\[(.+)\\]");
+    for (const std::string& line : splitLines(dynamic.out)) {
+      std::smatch match;
+      if (!std::regex_search(line, match, neededLine)) continue;
+      const std::vector<std::string> holders = packagesHolding(match[1]);
+      ASSERT_FALSE(holders.empty()) << "no installed package holds " << match[1];
+      EXPECT_TRUE(std::any_of(holders.begin(), holders.end(),
+                              [&](const std::string& p) { return depends.count(p) > 0; }))
+          << elf.substr(std::string(dir).size()) << " links " << match[1] << " from "
+          << holders.front() << ", which Depends does not name";
+    }
+  }
+  EXPECT_EQ(programs, 1 + static_cast<int>(toolNames.size())) << "the demo and the tools";
+  runProgram("rm", std::string("-rf ") + dir);
+}
+
+TEST(DebContents, HasNoMaintainerScripts) {
+  const ProgramRun control =
+      runProgram("sh", "-c " + quoted("dpkg-deb --ctrl-tarfile " + debFile + " | tar --list"));
+  ASSERT_EQ(control.status, 0) << control.err;
+  for (const std::string& member : splitLines(control.out))
+    EXPECT_TRUE(member == "./" || member == "./control" || member == "./md5sums") << member;
+}
+
+TEST(DebContents, MenuEntryIsValidAndNamesTheLauncherAndTheIcon) {
+  char dir[] = "/tmp/papercrowd-menu-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  ASSERT_EQ(runProgram("dpkg-deb", "--extract " + quoted(debFile) + " " + dir).status, 0);
+  const std::string entry = std::string(dir) + "/usr/share/applications/papercrowd.desktop";
+  const ProgramRun validate = runProgram("desktop-file-validate", quoted(entry));
+  EXPECT_EQ(validate.status, 0) << validate.out << validate.err;
+  const std::vector<std::string> lines = splitLines(runProgram("cat", quoted(entry)).out);
+  for (const char* line : {"Exec=papercrowd", "Icon=papercrowd", "Type=Application"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+  // The icon is a PNG the menu can show: its signature and a square 64 x 64 header.
+  std::ifstream icon(std::string(dir) + "/usr/share/icons/hicolor/64x64/apps/papercrowd.png",
+                     std::ios::binary);
+  unsigned char head[24] = {};
+  ASSERT_TRUE(icon.read(reinterpret_cast<char*>(head), sizeof head));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(head + 1), 3), "PNG");
+  EXPECT_EQ((head[16] << 24 | head[17] << 16 | head[18] << 8 | head[19]), 64);  // width
+  EXPECT_EQ((head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23]), 64);  // height
+  runProgram("rm", std::string("-rf ") + dir);
+}
+
+TEST(DebInstall, AptGetInstallsTheFileWithWhatItNeeds) {
+  skipUnlessRoot();
+  // apt-get takes a local file by a path with a slash; --reinstall replaces an earlier build.
+  const ProgramRun install = runProgram(aptGet, "install -y --reinstall " + quoted(debFile));
+  ASSERT_EQ(install.status, 0) << install.out << install.err;
+  EXPECT_EQ(installedStatus(), "installed");
+}
+
+class DebInstalled : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    skipUnlessRoot();
+    ASSERT_EQ(installedStatus(), "installed") << "the package is not installed";
+  }
+};
+
+// The launcher, found on the PATH and started from an empty folder, with the display named only on
+// its command line: GLUT gets the argument, the demo finds its pictures, its output and its exit
+// status come through unchanged.
+TEST_F(DebInstalled, LauncherStartsTheDemoBesideItsPicturesFromAnyFolder) {
+  const ProgramRun which = runProgram("sh", "-c 'command -v papercrowd'");
+  ASSERT_EQ(which.out, "/usr/bin/papercrowd\n");
+  char emptyDir[] = "/tmp/papercrowd-anywhere-XXXXXX";
+  ASSERT_NE(mkdtemp(emptyDir), nullptr);
+
+  XSession session;
+  ASSERT_TRUE(startXSession(session)) << "Xvfb did not start";
+  RunningProgram program;
+  ASSERT_TRUE(launchProgram(program, session, "/usr/bin/papercrowd", emptyDir,
+                            {"-display", displayName(session)}, {"DISPLAY=:nowhere"}));
+  const bool window = waitForWindow(program, session, demoDir + "/papercrowd", 30000);
+  EXPECT_TRUE(window) << "no window: the arguments did not reach GLUT, or the demo did not start";
+  Screenshot shot;
+  if (window && waitForFrame(shot, program, session, 30000)) {
+    sleepMs(1000);
+    ASSERT_TRUE(grabWindow(shot, session, program.window));
+    // Without its pictures the demo draws nothing; textured figures are coloured, near ones
+    // in full colour through the fog.
+    const Footprint crowd = footprint(shot);
+    EXPECT_GT(crowd.coloured, 2000) << "no figures: the demo did not find its pictures";
+    EXPECT_GT(footprintIn(shot, 200, 200, 70).meanSaturation, 0.05) << "the figures are grey";
+    pressKey(session, XK_F4);
+    EXPECT_TRUE(waitForExit(program, 30000)) << "F4 did not end it";
+    EXPECT_EQ(program.exitStatus, 0);
+    if (HasFailure()) writePpm(shot, "installed-launcher.ppm");
+  }
+  stopProgram(program);
+  EXPECT_EQ(program.output, "96");
+  stopXSession(session);
+  rmdir(emptyDir);
+}
+
+// The tools on the PATH, as the build made them: the installed trace prints what the build's does.
+TEST_F(DebInstalled, ToolsAreOnThePathAndTheTraceMatchesTheBuild) {
+  for (const std::string& tool : toolNames) {
+    const ProgramRun which = runProgram("sh", "-c 'command -v " + tool + "'");
+    EXPECT_EQ(which.out, "/usr/bin/" + tool + "\n");
+  }
+  const ProgramRun installed = runProgram("cd /tmp && papercrowd-trace", "--ticks 3 --every 3");
+  const ProgramRun built = runProgram(buildTrace, "--ticks 3 --every 3");
+  ASSERT_EQ(installed.status, 0) << installed.err;
+  EXPECT_GE(splitLines(installed.out).size(), 100u) << "not one tick of the crowd";
+  EXPECT_TRUE(installed.out == built.out) << "the installed trace differs from the build's";
+}
+
+TEST(DebRemove, AptGetRemoveLeavesNothingOfItBehind) {
+  skipUnlessRoot();
+  const ProgramRun remove = runProgram(aptGet, "remove -y papercrowd");
+  ASSERT_EQ(remove.status, 0) << remove.out << remove.err;
+  const std::string status = installedStatus();
+  EXPECT_TRUE(status.empty() || status == "not-installed") << "dpkg still keeps: " << status;
+  for (const DebEntry& e : debEntries()) {
+    // Shared folders (/usr/bin, /usr/share/icons ...) stay; the package's own must go too.
+    const bool ours = e.mode[0] != 'd' || e.path.find("papercrowd") != std::string::npos;
+    if (ours) {
+      EXPECT_FALSE(exists(e.path)) << e.path << " is left behind";
+    }
+  }
+}
+
+}  // namespace
