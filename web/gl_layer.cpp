@@ -118,6 +118,7 @@ void resetGlLayer() {
   for (LayerPicture& picture : gl.pictures) picture = LayerPicture{};
   gl.picturesChanged = false;
   gl.unpackAlignment = 4;
+  gl.packAlignment = 4;
   gl.inBegin = false;
   gl.cornerCount = 0;
   gl.currentS = gl.currentT = 0;
@@ -291,12 +292,50 @@ void glBindTexture(GLenum target, GLuint texture) {
 void glTexParameterf(GLenum, GLenum, GLfloat) {}
 
 void glPixelStorei(GLenum pname, GLint param) {
-  if (pname == GL_UNPACK_ALIGNMENT && (param == 1 || param == 2 || param == 4 || param == 8))
-    glLayer.unpackAlignment = param;
+  if (param != 1 && param != 2 && param != 4 && param != 8) return;
+  if (pname == GL_UNPACK_ALIGNMENT) glLayer.unpackAlignment = param;
+  if (pname == GL_PACK_ALIGNMENT) glLayer.packAlignment = param;
 }
 
 void glGetIntegerv(GLenum pname, GLint* params) {
   if (pname == GL_UNPACK_ALIGNMENT) *params = glLayer.unpackAlignment;
+  if (pname == GL_PACK_ALIGNMENT) *params = glLayer.packAlignment;
+}
+
+// WebGL2 takes textures of any size with every wrap mode, so pictures go up as they are.
+const GLubyte* glGetString(GLenum name) {
+  static const char extensions[] = "GL_ARB_texture_non_power_of_two";
+  return reinterpret_cast<const GLubyte*>(name == GL_EXTENSIONS ? extensions : "");
+}
+
+// Bytes from one row's start to the next's: width pixels of channels bytes, padded to alignment.
+static std::size_t rowStride(GLint width, int channels, std::int32_t alignment) {
+  const std::size_t bytes = static_cast<std::size_t>(width) * channels;
+  const auto align = static_cast<std::size_t>(alignment);
+  return (bytes + align - 1) / align * align;
+}
+
+// Resamples a picture of bytes to another size, each pixel from the nearest one of the input;
+// rows are read with the unpack alignment and written with the pack alignment, as GLU does.
+GLint gluScaleImage(GLenum format, GLint widthIn, GLint heightIn, GLenum typeIn, const void* dataIn,
+                    GLint widthOut, GLint heightOut, GLenum typeOut, GLvoid* dataOut) {
+  const int channels = format == GL_RGBA ? 4 : (format == GL_RGB ? 3 : 0);
+  if (channels == 0 || typeIn != GL_UNSIGNED_BYTE || typeOut != GL_UNSIGNED_BYTE)
+    return GLU_INVALID_ENUM;
+  if (widthIn <= 0 || heightIn <= 0 || widthOut <= 0 || heightOut <= 0) return GLU_INVALID_VALUE;
+  const std::size_t strideIn = rowStride(widthIn, channels, glLayer.unpackAlignment);
+  const std::size_t strideOut = rowStride(widthOut, channels, glLayer.packAlignment);
+  const auto* in = static_cast<const std::uint8_t*>(dataIn);
+  auto* out = static_cast<std::uint8_t*>(dataOut);
+  for (GLint row = 0; row < heightOut; ++row) {
+    const std::size_t rowIn = static_cast<std::size_t>(row) * heightIn / heightOut;
+    for (GLint column = 0; column < widthOut; ++column) {
+      const std::size_t columnIn = static_cast<std::size_t>(column) * widthIn / widthOut;
+      std::memcpy(out + row * strideOut + static_cast<std::size_t>(column) * channels,
+                  in + rowIn * strideIn + columnIn * channels, static_cast<std::size_t>(channels));
+    }
+  }
+  return 0;
 }
 
 void glTexImage2D(GLenum target, GLint level, GLint, GLsizei width, GLsizei height, GLint,

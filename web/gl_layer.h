@@ -56,7 +56,7 @@ struct GlLayer {
   std::uint32_t texturesMade;
   LayerPicture pictures[maxPictures];
   bool picturesChanged;
-  std::int32_t unpackAlignment;
+  std::int32_t unpackAlignment, packAlignment;
 
   // Quad under construction.
   bool inBegin;

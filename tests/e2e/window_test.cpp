@@ -36,8 +36,7 @@ class DemoWindow : public ::testing::Test {
       ASSERT_TRUE(launchProgram(program, session, programPath, dir, {}, environment));
     } else {
       ASSERT_TRUE(launchProgram(program, session, "/bin/sh", dir,
-                                {"-c", "exec \"$0\" 2>\"$1\"", programPath, errFile},
-                                environment));
+                                {"-c", "exec \"$0\" 2>\"$1\"", programPath, errFile}, environment));
     }
     ASSERT_TRUE(waitForWindow(program, session, programPath, 15000))
         << "no window titled " << programPath;

@@ -6,6 +6,7 @@
 #include "gl_layer.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +21,8 @@
 #include "run_program.h"
 #include "sprites.h"
 #include "test_frame.h"
+#include "tga.h"
+#include "tga_loader.h"
 
 namespace {
 
@@ -215,6 +218,43 @@ INSTANTIATE_TEST_SUITE_P(Formats, GlLayerUpload,
                            return std::string(info.param.channels == 3 ? "Rgb" : "Rgba") +
                                   "Alignment" + std::to_string(info.param.alignment);
                          });
+
+// WebGL2 takes any picture size, so the desktop's loader, on this layer, uploads a picture whose
+// sides are not powers of two as it is, not scaled.
+TEST(GlLayer, TheLoaderUploadsPicturesOfAnySizeAsTheyAre) {
+  resetGlLayer();
+  TgaHeader header;
+  header.width = 3;
+  header.height = 5;
+  const std::vector<std::uint8_t> pixels(3 * 5 * 4, 200);
+  TgaBytes bytes;
+  encodeTga(bytes, header, pixels.data());
+  const std::string path = ::testing::TempDir() + "three_by_five.tga";
+  ASSERT_TRUE(writeTgaFile(path.c_str(), bytes));
+  TgaImage image;
+  ASSERT_TRUE(loadTga(image, path.c_str()));
+  ASSERT_NE(image.textureName, 0u);
+  const LayerPicture& picture = glLayer.pictures[image.textureName - 1];
+  EXPECT_EQ(picture.width, 3u);
+  EXPECT_EQ(picture.height, 5u);
+}
+
+// GLU's scaler, for a GL that wants other sides: each pixel from the nearest input pixel, rows
+// read and written with the alignments set.
+TEST(GlLayer, ScalesAPictureRowsAlignedAsSet) {
+  resetGlLayer();
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);  // 2 RGB pixels, 6 bytes, padded to 8
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  const std::uint8_t in[16] = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0};
+  std::uint8_t out[4 * 4 * 3] = {};
+  ASSERT_EQ(gluScaleImage(GL_RGB, 2, 2, GL_UNSIGNED_BYTE, in, 4, 4, GL_UNSIGNED_BYTE, out), 0);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(out[(y * 4 + x) * 3 + c], in[(y / 2) * 8 + (x / 2) * 3 + c]) << x << "," << y;
+  EXPECT_EQ(gluScaleImage(GL_LUMINANCE, 2, 2, GL_UNSIGNED_BYTE, in, 4, 4, GL_UNSIGNED_BYTE, out),
+            GLU_INVALID_ENUM);
+}
 
 // Quads drawn under different fog go to WebGL in separate draws, each with its own fog.
 TEST(GlLayer, StateChangedBetweenQuadsSplitsTheBatch) {
