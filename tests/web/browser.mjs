@@ -33,11 +33,13 @@ export function serve(dir) {
 }
 
 // Runs in the page before anything else. A frame is a browser animation frame in which the
-// program drew; window.probe counts them, and with probe.holdAt set stops handing frames to the
-// program once that many were drawn, after reading the drawn picture back before it is shown
-// (as probe.readNext does for the next frame drawn).
+// program drew; window.probe counts them, and with probe.holdAt set stops handing frames out once
+// that many were drawn, after reading the drawn picture back before it is shown (as
+// probe.readNext does for the next frame drawn). Every animation-frame callback asked for while
+// held waits in probe.held until runTo, so none displaces the program's (puppeteer's polling asks
+// for frames too: see waitInPage).
 function probeScript() {
-  const probe = {frames: 0, drawCalls: 0, holdAt: 0, held: null, pixels: null, readNext: false};
+  const probe = {frames: 0, drawCalls: 0, holdAt: 0, held: [], pixels: null, readNext: false};
   window.probe = probe;
   let drewThisFrame = false;
   const proto = WebGL2RenderingContext.prototype;
@@ -51,7 +53,7 @@ function probeScript() {
   const request = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => request((time) => {
     if (probe.holdAt && probe.frames >= probe.holdAt) {
-      probe.held = callback;
+      probe.held.push(callback);
       return;
     }
     drewThisFrame = false;
@@ -89,9 +91,16 @@ export async function openPage(url, {holdAt = 0, extraArgs = []} = {}) {
   return {browser, page, console, errors};
 }
 
+// Waits until fn(...args), run in the page, is true. It looks every 50 ms: puppeteer's default
+// looks once per animation frame, and a page held at a frame hands out none, so a condition not
+// already true when the wait began would never be looked at again.
+export async function waitInPage(page, fn, timeoutMs, ...args) {
+  await page.waitForFunction(fn, {timeout: timeoutMs, polling: 50}, ...args);
+}
+
 // Waits until the page has drawn at least n frames.
 export async function waitForFrames(page, n, timeoutMs = 60000) {
-  await page.waitForFunction((k) => window.probe.frames >= k, {timeout: timeoutMs, polling: 50}, n);
+  await waitInPage(page, (k) => window.probe.frames >= k, timeoutMs, n);
 }
 
 export async function frameCount(page) { return page.evaluate(() => window.probe.frames); }
@@ -123,7 +132,7 @@ async function probePixels(page) {
 
 // The frame the page holds at (see openPage's holdAt), once it was drawn.
 export async function heldFrame(page, timeoutMs = 120000) {
-  await page.waitForFunction(() => window.probe.pixels !== null, {timeout: timeoutMs, polling: 50});
+  await waitInPage(page, () => window.probe.pixels !== null, timeoutMs);
   return probePixels(page);
 }
 
@@ -132,9 +141,9 @@ export async function runTo(page, n) {
   await page.evaluate((k) => {
     const probe = window.probe;
     probe.holdAt = k;
-    const callback = probe.held;
-    probe.held = null;
-    if (callback) window.requestAnimationFrame(callback);
+    const held = probe.held;
+    probe.held = [];
+    for (const callback of held) window.requestAnimationFrame(callback);
   }, n);
   return heldFrame(page);
 }

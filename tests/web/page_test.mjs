@@ -6,11 +6,14 @@
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import path from 'node:path';
-import {serve, openPage, waitForFrames, frameCount, heldFrame, runTo, nextFrame, footprint,
-        difference, readPpm, writePpm, press, shownCanvas} from './browser.mjs';
+import {serve, openPage, waitForFrames, waitInPage, frameCount, heldFrame, runTo, nextFrame,
+        footprint, difference, readPpm, writePpm, press, shownCanvas} from './browser.mjs';
 
 const [check, webDir, nativeFrameProgram] = process.argv.slice(2);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// In the page: the canvas holds the pointer and the page asks for nothing.
+const lockedAndQuiet = () => document.pointerLockElement === document.getElementById('canvas') &&
+                             document.getElementById('message').textContent === '';
 
 // Channels may differ by this much before a pixel counts as different: the fog and the picture
 // filtering round in the last bits differently on different GL implementations. (A fog end 10
@@ -88,7 +91,8 @@ const checks = {
     }
   },
 
-  // Insert, then the pointer moved right: the view turns right and the crowd moves left.
+  // Insert, then the pointer moved right: the view turns right and the crowd moves left. The
+  // lock lost while mouse look is on, a click takes it back.
   async insertAndPointerTurnTheView({page}) {
     const before = footprint(await runTo(page, 10));
     await page.mouse.move(200, 200);
@@ -102,14 +106,19 @@ const checks = {
     if (!lockedToCanvas) {
       // The click the page asks for gets the lock, and the request goes.
       await page.mouse.click(200, 200);
-      await page.waitForFunction(() => document.pointerLockElement === document.getElementById('canvas') &&
-                                       document.getElementById('message').textContent === '',
-                                 {timeout: 10000});
+      await waitInPage(page, lockedAndQuiet, 10000);
     }
     for (let x = 205; x <= 260; x += 5) await page.mouse.move(x, 200);
     const after = footprint(await runTo(page, 15));
     assert.ok(after.centreX < before.centreX - 40, `centre x ${before.centreX} -> ${after.centreX}`);
     assert.ok(Math.abs(after.centreY - before.centreY) < 15);
+    // Headless Chromium gives Escape no unlocking meaning; the lock ended from the page stands in
+    // for the user taking it back. No request is left waiting for a gesture now: the click's own
+    // request must bring the lock.
+    await page.evaluate(() => document.exitPointerLock());
+    await waitInPage(page, () => /click/.test(document.getElementById('message').textContent), 10000);
+    await page.mouse.click(200, 200);
+    await waitInPage(page, lockedAndQuiet, 10000);
   },
 
   // F4: the frames stop, the last picture stays, the page says so, and nothing throws.
@@ -145,7 +154,7 @@ const checks = {
   // A browser without WebGL2 gets a sentence, not an empty canvas.
   async saysSoWithoutWebGL2() {
     const run = await start({extraArgs: ['--disable-webgl2']});
-    await run.page.waitForFunction(() => document.getElementById('message').textContent !== '');
+    await waitInPage(run.page, () => document.getElementById('message').textContent !== '', 30000);
     const message = await run.page.$eval('#message', (element) => element.textContent);
     assert.match(message, /WebGL2/);
     assert.equal(await run.page.$eval('#canvas', (c) => getComputedStyle(c).display), 'none');
