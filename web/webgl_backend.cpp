@@ -1,12 +1,6 @@
 // The GL layer's batches drawn with WebGL2: one texture array holds every picture, one shader
 // does the texturing with GL's default repeat wrap and linear filtering, the alpha test and the
 // linear fog, and each batch is one indexed draw call.
-//
-// A picture whose sides divide the array's is tiled across its layer, so the hardware's own
-// repeat wrap and linear filter on the layer give exactly GL's on the picture, once the texture
-// coordinate is scaled by picture size over layer size (a power of two for power-of-two pictures,
-// so the scaling is exact). Other pictures sit in a corner of their layer and the shader filters
-// them by hand.
 
 #include "webgl_backend.h"
 
@@ -15,7 +9,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -54,7 +47,6 @@ void emscripten_glTexSubImage3D(GLenum, GLint, GLint, GLint, GLint, GLsizei, GLs
 void emscripten_glUniform1i(GLint, GLint);
 void emscripten_glUniform1f(GLint, GLfloat);
 void emscripten_glUniform2iv(GLint, GLsizei, const GLint*);
-void emscripten_glUniform2fv(GLint, GLsizei, const GLfloat*);
 void emscripten_glUniform4fv(GLint, GLsizei, const GLfloat*);
 void emscripten_glUniformMatrix4fv(GLint, GLsizei, GLboolean, const GLfloat*);
 void emscripten_glClearColor(GLfloat, GLfloat, GLfloat, GLfloat);
@@ -70,7 +62,6 @@ namespace {
 
 const char* const vertexShader = R"(#version 300 es
 uniform mat4 projection;
-uniform vec2 pictureScales[64];
 layout(location = 0) in vec3 eyePosition;
 layout(location = 1) in vec2 textureCoordinate;
 layout(location = 2) in int flags;
@@ -79,16 +70,14 @@ out float eyeDistance;
 flat out int quadFlags;
 void main() {
   gl_Position = projection * vec4(eyePosition, 1.0);
-  int slot = (flags & 255) - 1;
-  coordinate = slot >= 0 ? textureCoordinate * pictureScales[slot] : textureCoordinate;
+  coordinate = textureCoordinate;
   eyeDistance = abs(eyePosition.z);
   quadFlags = flags;
 }
 )";
 
-// Texture x white, by the hardware on a tiled layer or, where pictureSizes is not zero, with
-// GL_REPEAT and GL_LINEAR done by hand on the picture's own size within the array layer; then the
-// alpha test; then linear fog on the eye distance, as fixed-function GL.
+// Texture x white, GL_REPEAT and GL_LINEAR done by hand on the picture's own size within the
+// array layer; then the alpha test; then linear fog on the eye distance, as fixed-function GL.
 const char* const fragmentShader = R"(#version 300 es
 precision highp float;
 precision highp int;
@@ -127,9 +116,7 @@ bool passes(float a) {
 void main() {
   vec4 c = vec4(1.0);
   int slot = (quadFlags & 255) - 1;
-  if (slot >= 0 && pictureSizes[slot].x == 0) {
-    c = textureLod(pictures, vec3(coordinate, float(slot)), 0.0);
-  } else if (slot >= 0) {
+  if (slot >= 0) {
     ivec2 size = pictureSizes[slot];
     vec2 u = coordinate * vec2(size) - 0.5;
     vec2 f = fract(u);
@@ -154,8 +141,7 @@ struct Backend {
   GLuint vertexBuffer = 0;
   GLuint indexBuffer = 0;
   GLuint pictureArray = 0;
-  GLint projection, pictureScales, pictureSizes, alphaFunction, alphaReference, fogOn, fogStart,
-      fogEnd, fogColour;
+  GLint projection, pictureSizes, alphaFunction, alphaReference, fogOn, fogStart, fogEnd, fogColour;
 };
 Backend backend;
 
@@ -184,7 +170,6 @@ void setUp() {
   emscripten_glLinkProgram(b.program);
   emscripten_glUseProgram(b.program);
   b.projection = emscripten_glGetUniformLocation(b.program, "projection");
-  b.pictureScales = emscripten_glGetUniformLocation(b.program, "pictureScales");
   b.pictureSizes = emscripten_glGetUniformLocation(b.program, "pictureSizes");
   b.alphaFunction = emscripten_glGetUniformLocation(b.program, "alphaFunction");
   b.alphaReference = emscripten_glGetUniformLocation(b.program, "alphaReference");
@@ -229,23 +214,9 @@ void setUp() {
   emscripten_glGenTextures(1, &b.pictureArray);
   emscripten_glActiveTexture(GL_TEXTURE0);
   emscripten_glBindTexture(GL_TEXTURE_2D_ARRAY, b.pictureArray);
-  emscripten_glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  emscripten_glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  emscripten_glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  emscripten_glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  emscripten_glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  emscripten_glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   emscripten_glDepthFunc(GL_LESS);
-}
-
-// The picture repeated across a width x height layer; its sides divide the layer's.
-void tileLayer(std::vector<std::uint8_t>& layer, const LayerPicture& picture, GLsizei width,
-               GLsizei height) {
-  const std::size_t w = picture.width;
-  const std::size_t h = picture.height;
-  layer.resize(4 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y)
-    for (std::size_t x = 0; x < static_cast<std::size_t>(width); x += w)
-      std::copy_n(picture.rgba.begin() + static_cast<std::ptrdiff_t>(4 * w * (y % h)), 4 * w,
-                  layer.begin() + static_cast<std::ptrdiff_t>(4 * (y * width + x)));
 }
 
 }  // namespace
@@ -274,30 +245,15 @@ void backendPictures(const LayerPicture* pictures, int count) {
   emscripten_glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, width, height, std::max(count, 1), 0,
                           GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   GLint sizes[2 * maxPictures] = {};
-  GLfloat scales[2 * maxPictures] = {};
-  std::vector<std::uint8_t> layer;
   for (int k = 0; k < count; ++k) {
     const LayerPicture& picture = pictures[k];
-    const GLsizei w = static_cast<GLsizei>(picture.width);
-    const GLsizei h = static_cast<GLsizei>(picture.height);
-    scales[2 * k] = 1;
-    scales[2 * k + 1] = 1;
-    if (w == 0 || h == 0) continue;
-    if (width % w != 0 || height % h != 0) {
-      sizes[2 * k] = w;
-      sizes[2 * k + 1] = h;
-      emscripten_glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, k, w, h, 1, GL_RGBA,
-                                 GL_UNSIGNED_BYTE, picture.rgba.data());
-      continue;
-    }
-    tileLayer(layer, picture, width, height);
-    scales[2 * k] = static_cast<GLfloat>(w) / static_cast<GLfloat>(width);
-    scales[2 * k + 1] = static_cast<GLfloat>(h) / static_cast<GLfloat>(height);
-    emscripten_glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, k, width, height, 1, GL_RGBA,
-                               GL_UNSIGNED_BYTE, layer.data());
+    sizes[2 * k] = static_cast<GLint>(picture.width);
+    sizes[2 * k + 1] = static_cast<GLint>(picture.height);
+    if (picture.width == 0) continue;
+    emscripten_glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, k, sizes[2 * k], sizes[2 * k + 1], 1,
+                               GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
   }
   emscripten_glUniform2iv(backend.pictureSizes, maxPictures, sizes);
-  emscripten_glUniform2fv(backend.pictureScales, maxPictures, scales);
 }
 
 void backendDraw(const DrawState& state, const LayerVertex* corners, int quadCount) {
