@@ -8,7 +8,7 @@ set -euo pipefail
 # The demo, its pictures, papercrowd-capture with its Xvfb, and convert for the PNG.
 demo_packages=(
   build-essential cmake pkg-config
-  freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libxtst-dev
+  freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libxtst-dev libxfixes-dev
   xvfb xauth x11-utils imagemagick
 )
 # The rest of the build and the tests.
@@ -16,7 +16,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xdotool x11-apps
   clang libclang-rt-14-dev llvm clang-format
-  libxfixes-dev g++-mingw-w64-x86-64
+  g++-mingw-w64-x86-64
   libeigen3-dev
   gnuplot-nox
   libmpfr-dev
