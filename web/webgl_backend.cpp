@@ -1,6 +1,8 @@
 // The GL layer's batches drawn with WebGL2: one texture array holds every picture, one shader
 // does the texturing with GL's default repeat wrap and linear filtering, the alpha test and the
-// linear fog, and each batch is one indexed draw call.
+// linear fog, and each batch is one indexed draw call. A batch whose texture coordinates are all
+// 0 or 1 goes in the packed form (packed_corners.h): the browser's cost of a frame is much in
+// taking up its vertex bytes.
 
 #include "webgl_backend.h"
 
@@ -11,6 +13,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <vector>
+
+#include "packed_corners.h"
 
 // WebGL under the names that our own GL 1.1 entry points leave free.
 extern "C" {
@@ -62,6 +66,7 @@ namespace {
 
 const char* const vertexShader = R"(#version 300 es
 uniform mat4 projection;
+uniform int packedCorners;  // flags holds s | t << 1 | flags << 2
 layout(location = 0) in vec3 eyePosition;
 layout(location = 1) in vec2 textureCoordinate;
 layout(location = 2) in int flags;
@@ -70,9 +75,14 @@ out float eyeDistance;
 flat out int quadFlags;
 void main() {
   gl_Position = projection * vec4(eyePosition, 1.0);
-  coordinate = textureCoordinate;
   eyeDistance = abs(eyePosition.z);
-  quadFlags = flags;
+  if (packedCorners != 0) {
+    coordinate = vec2(flags & 1, (flags >> 1) & 1);
+    quadFlags = flags >> 2;
+  } else {
+    coordinate = textureCoordinate;
+    quadFlags = flags;
+  }
 }
 )";
 
@@ -134,14 +144,22 @@ void main() {
 }
 )";
 
+constexpr int packedBuffers = 3;
+
 struct Backend {
   bool ready = false;
   GLuint program = 0;
-  GLuint vertexArray = 0;
+  GLuint fullArray = 0;  // reads LayerVertex corners from vertexBuffer
   GLuint vertexBuffer = 0;
+  // Packed corners go to each buffer in turn, so that a frame's upload need not wait for the
+  // draw of the frame before, still reading its buffer.
+  GLuint packedArrays[packedBuffers] = {};
+  GLuint packedBuffer[packedBuffers] = {};
+  int packedNext = 0;
   GLuint indexBuffer = 0;
   GLuint pictureArray = 0;
-  GLint projection, pictureSizes, alphaFunction, alphaReference, fogOn, fogStart, fogEnd, fogColour;
+  GLint projection, packedCorners, pictureSizes, alphaFunction, alphaReference, fogOn, fogStart,
+      fogEnd, fogColour;
 };
 Backend backend;
 
@@ -170,6 +188,7 @@ void setUp() {
   emscripten_glLinkProgram(b.program);
   emscripten_glUseProgram(b.program);
   b.projection = emscripten_glGetUniformLocation(b.program, "projection");
+  b.packedCorners = emscripten_glGetUniformLocation(b.program, "packedCorners");
   b.pictureSizes = emscripten_glGetUniformLocation(b.program, "pictureSizes");
   b.alphaFunction = emscripten_glGetUniformLocation(b.program, "alphaFunction");
   b.alphaReference = emscripten_glGetUniformLocation(b.program, "alphaReference");
@@ -179,22 +198,10 @@ void setUp() {
   b.fogColour = emscripten_glGetUniformLocation(b.program, "fogColour");
   emscripten_glUniform1i(emscripten_glGetUniformLocation(b.program, "pictures"), 0);
 
-  emscripten_glGenVertexArrays(1, &b.vertexArray);
-  emscripten_glBindVertexArray(b.vertexArray);
   emscripten_glGenBuffers(1, &b.vertexBuffer);
   emscripten_glBindBuffer(GL_ARRAY_BUFFER, b.vertexBuffer);
   emscripten_glBufferData(GL_ARRAY_BUFFER, sizeof(LayerVertex) * 4 * maxBatchQuads, nullptr,
                           GL_DYNAMIC_DRAW);
-  const GLsizei stride = sizeof(LayerVertex);
-  emscripten_glEnableVertexAttribArray(0);
-  emscripten_glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                                   reinterpret_cast<const void*>(offsetof(LayerVertex, x)));
-  emscripten_glEnableVertexAttribArray(1);
-  emscripten_glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                                   reinterpret_cast<const void*>(offsetof(LayerVertex, s)));
-  emscripten_glEnableVertexAttribArray(2);
-  emscripten_glVertexAttribIPointer(2, 1, GL_INT, stride,
-                                    reinterpret_cast<const void*>(offsetof(LayerVertex, flags)));
 
   // Quad k is the triangles (4k, 4k+1, 4k+2) and (4k, 4k+2, 4k+3).
   std::vector<GLushort> indices(6 * maxBatchQuads);
@@ -206,10 +213,41 @@ void setUp() {
     std::copy(quad, quad + 6, indices.begin() + 6 * k);
   }
   emscripten_glGenBuffers(1, &b.indexBuffer);
+
+  // The full form; the shader sees the same values from either form.
+  emscripten_glGenVertexArrays(1, &b.fullArray);
+  emscripten_glBindVertexArray(b.fullArray);
   emscripten_glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indexBuffer);
   emscripten_glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                           static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
                           indices.data(), GL_STATIC_DRAW);
+  const GLsizei stride = sizeof(LayerVertex);
+  emscripten_glEnableVertexAttribArray(0);
+  emscripten_glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                                   reinterpret_cast<const void*>(offsetof(LayerVertex, x)));
+  emscripten_glEnableVertexAttribArray(1);
+  emscripten_glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                                   reinterpret_cast<const void*>(offsetof(LayerVertex, s)));
+  emscripten_glEnableVertexAttribArray(2);
+  emscripten_glVertexAttribIPointer(2, 1, GL_INT, stride,
+                                    reinterpret_cast<const void*>(offsetof(LayerVertex, flags)));
+
+  for (int k = 0; k < packedBuffers; ++k) {
+    emscripten_glGenBuffers(1, &b.packedBuffer[k]);
+    emscripten_glBindBuffer(GL_ARRAY_BUFFER, b.packedBuffer[k]);
+    emscripten_glBufferData(GL_ARRAY_BUFFER, sizeof(PackedCorner) * 4 * maxBatchQuads, nullptr,
+                            GL_DYNAMIC_DRAW);
+    emscripten_glGenVertexArrays(1, &b.packedArrays[k]);
+    emscripten_glBindVertexArray(b.packedArrays[k]);
+    emscripten_glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indexBuffer);
+    const GLsizei packedStride = sizeof(PackedCorner);
+    emscripten_glEnableVertexAttribArray(0);
+    emscripten_glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, packedStride,
+                                     reinterpret_cast<const void*>(offsetof(PackedCorner, x)));
+    emscripten_glEnableVertexAttribArray(2);
+    emscripten_glVertexAttribIPointer(
+        2, 1, GL_INT, packedStride, reinterpret_cast<const void*>(offsetof(PackedCorner, corner)));
+  }
 
   emscripten_glGenTextures(1, &b.pictureArray);
   emscripten_glActiveTexture(GL_TEXTURE0);
@@ -271,7 +309,20 @@ void backendDraw(const DrawState& state, const LayerVertex* corners, int quadCou
   } else {
     emscripten_glDisable(GL_DEPTH_TEST);
   }
-  emscripten_glBufferSubData(GL_ARRAY_BUFFER, 0,
-                             static_cast<GLsizeiptr>(sizeof(LayerVertex)) * 4 * quadCount, corners);
+  static PackedCorner packed[4 * maxBatchQuads];
+  if (packCorners(packed, corners, 4 * quadCount)) {
+    b.packedNext = (b.packedNext + 1) % packedBuffers;
+    emscripten_glBindVertexArray(b.packedArrays[b.packedNext]);
+    emscripten_glBindBuffer(GL_ARRAY_BUFFER, b.packedBuffer[b.packedNext]);
+    emscripten_glUniform1i(b.packedCorners, 1);
+    emscripten_glBufferSubData(
+        GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sizeof(PackedCorner)) * 4 * quadCount, packed);
+  } else {
+    emscripten_glBindVertexArray(b.fullArray);
+    emscripten_glBindBuffer(GL_ARRAY_BUFFER, b.vertexBuffer);
+    emscripten_glUniform1i(b.packedCorners, 0);
+    emscripten_glBufferSubData(
+        GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sizeof(LayerVertex)) * 4 * quadCount, corners);
+  }
   emscripten_glDrawElements(GL_TRIANGLES, 6 * quadCount, GL_UNSIGNED_SHORT, nullptr);
 }

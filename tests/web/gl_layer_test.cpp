@@ -9,6 +9,7 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <ostream>
@@ -18,6 +19,7 @@
 
 #include "crowd_renderer.h"
 #include "fake_webgl.h"
+#include "packed_corners.h"
 #include "run_program.h"
 #include "sprites.h"
 #include "test_frame.h"
@@ -146,6 +148,18 @@ TEST(GlLayer, FramesHandToWebGLTheRecordingLayersQuadsInOneDrawEach) {
     // Eye-space corners are single precision, as GL gets them; the scene spans some 100 units.
     EXPECT_LT(worstDistance, 1e-4);
 
+    // The renderer's quads take the packed form, and it holds the same corners.
+    std::vector<PackedCorner> packed(draw.corners.size());
+    ASSERT_TRUE(packCorners(packed.data(), draw.corners.data(), static_cast<int>(packed.size())));
+    for (std::size_t k = 0; k < packed.size(); ++k) {
+      const LayerVertex& v = draw.corners[k];
+      const PackedCorner& p = packed[k];
+      ASSERT_EQ(static_cast<float>(p.corner & 1), v.s) << "corner " << k;
+      ASSERT_EQ(static_cast<float>(p.corner >> 1 & 1), v.t) << "corner " << k;
+      ASSERT_EQ(p.corner >> 2, v.flags) << "corner " << k;
+      ASSERT_TRUE(p.x == v.x && p.y == v.y && p.z == v.z) << "corner " << k;
+    }
+
     // Projection, fog and alpha test as the renderer set them.
     const double f = 1 / std::tan(r.perspective[0] * 3.14159265358979323846 / 360);
     const double n = r.perspective[2], far = r.perspective[3];
@@ -254,6 +268,26 @@ TEST(GlLayer, ScalesAPictureRowsAlignedAsSet) {
         EXPECT_EQ(out[(y * 4 + x) * 3 + c], in[(y / 2) * 8 + (x / 2) * 3 + c]) << x << "," << y;
   EXPECT_EQ(gluScaleImage(GL_LUMINANCE, 2, 2, GL_UNSIGNED_BYTE, in, 4, 4, GL_UNSIGNED_BYTE, out),
             GLU_INVALID_ENUM);
+}
+
+// A texture coordinate other than 0 or 1 anywhere in the batch keeps the batch in the full form,
+// whose floats carry it exactly.
+TEST(GlLayer, OnlyCornerCoordinatesPack) {
+  LayerVertex corners[4] = {{1, 2, -3, 0, 0, 5 | alphaTestFlag},
+                            {1, 2, -3, 1, 0, 5 | alphaTestFlag},
+                            {1, 2, -3, 1, 1, 5 | alphaTestFlag},
+                            {1, 2, -3, 0, 1, 5 | alphaTestFlag}};
+  PackedCorner packed[4];
+  EXPECT_TRUE(packCorners(packed, corners, 4));
+  for (float odd : {0.5f, -1.0f, 2.0f, 1.0f / 255}) {
+    SCOPED_TRACE(odd);
+    for (float LayerVertex::*c : {&LayerVertex::s, &LayerVertex::t}) {
+      LayerVertex changed[4];
+      std::copy(corners, corners + 4, changed);
+      changed[3].*c = odd;
+      EXPECT_FALSE(packCorners(packed, changed, 4));
+    }
+  }
 }
 
 // Quads drawn under different fog go to WebGL in separate draws, each with its own fog.
