@@ -159,39 +159,6 @@ std::vector<FigureMode> figureModes(const StateMatrix& a, double h) {
   return modes;
 }
 
-void figureEnergy(double& kinetic, double& potential, const FigureState& p, const FigureState& q) {
-  FigureState dp, dq;
-  evaluateDerivatives(p, q, dp, dq);
-  kinetic = 0.0;
-  for (int k = 0; k < jointCount; ++k) {
-    kinetic += 0.5 * p[k] * dq[k];
-  }
-  // V = -sum m g . c over the bodies, with g . c taken in the body's own frame: gravity g_k is
-  // rotated into each frame, and g . o_k = g . o_parent + g_parent . r_k for the joint origin r_k
-  // in the parent's frame.
-  Vector3 bodyGravity[jointCount];
-  double gravityDotOrigin[jointCount];
-  potential = 0.0;
-  for (int k = 0; k < jointCount; ++k) {
-    const BodyModel& body = figureModel.bodies[k];
-    const bool root = body.parent == noParent;
-    const Vector3& parentGravity = root ? figureModel.gravity : bodyGravity[body.parent];
-    const double r[3] = {body.jointOffset, body.axialOffset * body.twistSin,
-                         -body.axialOffset * body.twistCos};
-    gravityDotOrigin[k] = root ? 0.0 : gravityDotOrigin[body.parent];
-    for (int i = 0; i < 3; ++i) {
-      gravityDotOrigin[k] += parentGravity[i] * r[i];
-    }
-    rotateToChild(bodyGravity[k], parentGravity, body.twistSin, body.twistCos, tableSin(q[k]),
-                  tableCos(q[k]));
-    double gravityDotCentre = gravityDotOrigin[k];
-    for (int i = 0; i < 3; ++i) {
-      gravityDotCentre += bodyGravity[k][i] * body.centreOfMass[i];
-    }
-    potential -= body.mass * gravityDotCentre;
-  }
-}
-
 void stepWithoutTorques(FigureState& p, FigureState& q, double h) {
   setFigureDrives(2, 0, 0, 0);  // limb mode 2 drives no figure; torso mode 0 sets its drive to 0
   advanceTwoSteps(

@@ -2,13 +2,14 @@
 
 // Small-motion analysis of one figure about its equilibrium: the rest pose where gravity, the PD
 // torques and the drives balance, the 26-dimensional linearization of Hamilton's equations there,
-// its modes, and what one tick of the stepping scheme does to each. Also the figure's energy and
-// the unforced step used to watch it. Not for the running program: these allocate and are slow.
+// its modes, and what one tick of the stepping scheme does to each. Also the unforced step used to
+// watch the energy. Not for the running program: these allocate and are slow.
 
 #include <Eigen/Dense>
 #include <complex>
 #include <vector>
 
+#include "figure_energy.h"
 #include "figure_state.h"
 #include "time_integration.h"
 
@@ -51,9 +52,6 @@ struct FigureMode {
 // Every eigenvalue of A with its vector and its amplification over a tick of two steps of h, most
 // negative real part first (then by imaginary part).
 std::vector<FigureMode> figureModes(const StateMatrix& a, double h = timeStep);
-
-// T = p . qdot / 2 and V = sum of m g-height, with the dynamics' own table trigonometry.
-void figureEnergy(double& kinetic, double& potential, const FigureState& p, const FigureState& q);
 
 // One tick of the real scheme with the PD and drive torques taken out of the momentum rates: the
 // figure under gravity alone. The drives are switched off first.
