@@ -1,0 +1,102 @@
+// The headless tools from the ARM64 build, run under qemu-aarch64, print the very bytes that the
+// native build's tools print, and the trace is free of fused multiply-adds, which GCC forms on
+// aarch64 unless contraction is off. Skipped where qemu-aarch64 or the ARM64 build is missing,
+// except under CI (CI=true), where that is a failure.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "output_difference.h"
+#include "run_program.h"
+
+namespace {
+
+const std::string qemu = QEMU_AARCH64;
+const std::string objdump = AARCH64_OBJDUMP;
+const std::string arm64Dir = ARM64_DIR;
+const std::string nativeDir = NATIVE_DIR;
+
+// What a test needs and does not find, with where it comes from; empty when all is there.
+std::string missingOf(const std::vector<std::string>& tools, const std::string& program) {
+  for (const std::string& tool : tools) {
+    if (access(tool.c_str(), X_OK) != 0)
+      return tool + " (Debian packages qemu-user, binutils-aarch64-linux-gnu)";
+  }
+  const std::string path = arm64Dir + "/" + program;
+  if (access(path.c_str(), X_OK) != 0)
+    return path + " (the build makes it where g++-aarch64-linux-gnu and qemu-user are installed)";
+  return "";
+}
+
+#define SKIP_IF_MISSING(tools, program)                                                      \
+  do {                                                                                       \
+    const std::string missing = missingOf(tools, program);                                   \
+    if (!missing.empty()) {                                                                  \
+      if (onCi()) FAIL() << "CI=true and " << missing << " is missing";                      \
+      GTEST_SKIP() << "skipped: " << missing << " is missing; bash scripts/install-deps.sh"; \
+    }                                                                                        \
+  } while (false)
+
+// The ARM64 program under qemu and the native one, with the same arguments: the same bytes.
+void expectSameOutput(const std::string& program, const std::string& arguments) {
+  const ProgramRun native = runProgram("'" + nativeDir + "/" + program + "'", arguments);
+  ASSERT_EQ(native.status, 0) << program << " " << arguments << "\n" << native.err;
+  const ProgramRun arm64 =
+      runProgram("'" + qemu + "' '" + arm64Dir + "/" + program + "'", arguments);
+  ASSERT_EQ(arm64.status, 0) << program << " " << arguments << "\n" << arm64.err;
+  EXPECT_TRUE(arm64.out == native.out)
+      << program << " " << arguments << ": " << describeDifference(arm64.out, native.out);
+}
+
+// Data lines of the trace, without the comment lines it may start with.
+std::size_t dataLines(const std::string& out) {
+  std::size_t n = 0;
+  for (const std::string& line : splitLines(out)) n += !line.empty() && line[0] != '#';
+  return n;
+}
+
+}  // namespace
+
+// 400 ticks: far enough for a last-bit difference in one product to reach the printed digits.
+TEST(Arm64, TraceEqualsNativeByteForByte) {
+  SKIP_IF_MISSING({qemu}, "papercrowd-trace");
+  const char* modePairs[] = {"--limb-mode 1 --torso-mode 1", "--limb-mode 0 --torso-mode -1"};
+  for (const char* modes : modePairs) {
+    const std::string arguments = std::string("--ticks 400 --every 50 ") + modes;
+    const ProgramRun native = runProgram("'" + nativeDir + "/papercrowd-trace'", arguments);
+    ASSERT_EQ(dataLines(native.out), 900u) << arguments;
+    expectSameOutput("papercrowd-trace", arguments);
+  }
+}
+
+// The whole million-sample table, filled by the double-double routine, hashed on both sides.
+TEST(Arm64, SineTableHashEqualsNative) {
+  SKIP_IF_MISSING({qemu}, "papercrowd-table-hash");
+  expectSameOutput("papercrowd-table-hash", "");
+}
+
+TEST(Arm64, ModesEqualNative) {
+  SKIP_IF_MISSING({qemu}, "papercrowd-modes");
+  expectSameOutput("papercrowd-modes", "--diagonal 9");
+}
+
+// Scalar (fmadd, fmsub, fnmadd, fnmsub) and vector (fmla, fmls) fused multiply-adds, in the
+// trace and the table's fill. The modes tool is left out: Eigen calls vector ones on purpose.
+TEST(Arm64, TraceAndTableHaveNoFusedMultiplyAdd) {
+  for (const char* program : {"papercrowd-trace", "papercrowd-table-hash"}) {
+    SKIP_IF_MISSING({objdump}, program);
+    const std::string binary = "'" + arm64Dir + "/" + program + "'";
+    const ProgramRun fused =
+        runProgram("'" + objdump + "' -d " + binary, "| grep -E '\tf(n?m(add|sub)|ml[as])\\s'");
+    const std::vector<std::string> lines = splitLines(fused.out);
+    EXPECT_TRUE(lines.empty()) << program << " has " << lines.size()
+                               << " fused multiply-adds, the first:\n"
+                               << (lines.empty() ? "" : lines[0]);
+    // The disassembly itself worked: the dynamics' plain multiplications are there.
+    const ProgramRun multiplies =
+        runProgram("'" + objdump + "' -d " + binary, "| grep -cE '\tfmul\\s'");
+    EXPECT_GT(std::stoi(multiplies.out), 100) << program;
+  }
+}
