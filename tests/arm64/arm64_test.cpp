@@ -18,21 +18,27 @@ const std::string objdump = AARCH64_OBJDUMP;
 const std::string arm64Dir = ARM64_DIR;
 const std::string nativeDir = NATIVE_DIR;
 
+struct Tool {
+  const std::string& path;
+  const char* package;
+};
+const Tool qemuTool = {qemu, "qemu-user"};
+const Tool objdumpTool = {objdump, "binutils-aarch64-linux-gnu"};
+
 // What a test needs and does not find, with where it comes from; empty when all is there.
-std::string missingOf(const std::vector<std::string>& tools, const std::string& program) {
-  for (const std::string& tool : tools) {
-    if (access(tool.c_str(), X_OK) != 0)
-      return tool + " (Debian packages qemu-user, binutils-aarch64-linux-gnu)";
-  }
+std::string missingOf(const Tool& tool, const std::string& program) {
+  if (access(tool.path.c_str(), X_OK) != 0)
+    return tool.path + " (Debian package " + tool.package + ")";
   const std::string path = arm64Dir + "/" + program;
   if (access(path.c_str(), X_OK) != 0)
     return path + " (the build makes it where g++-aarch64-linux-gnu and qemu-user are installed)";
   return "";
 }
 
-#define SKIP_IF_MISSING(tools, program)                                                      \
+// Skips the test, or under CI fails it, when the tool or the ARM64 program is missing.
+#define SKIP_IF_MISSING(tool, program)                                                       \
   do {                                                                                       \
-    const std::string missing = missingOf(tools, program);                                   \
+    const std::string missing = missingOf(tool, program);                                    \
     if (!missing.empty()) {                                                                  \
       if (onCi()) FAIL() << "CI=true and " << missing << " is missing";                      \
       GTEST_SKIP() << "skipped: " << missing << " is missing; bash scripts/install-deps.sh"; \
@@ -61,7 +67,7 @@ std::size_t dataLines(const std::string& out) {
 
 // 400 ticks: far enough for a last-bit difference in one product to reach the printed digits.
 TEST(Arm64, TraceEqualsNativeByteForByte) {
-  SKIP_IF_MISSING({qemu}, "papercrowd-trace");
+  SKIP_IF_MISSING(qemuTool, "papercrowd-trace");
   const char* modePairs[] = {"--limb-mode 1 --torso-mode 1", "--limb-mode 0 --torso-mode -1"};
   for (const char* modes : modePairs) {
     const std::string arguments = std::string("--ticks 400 --every 50 ") + modes;
@@ -73,12 +79,12 @@ TEST(Arm64, TraceEqualsNativeByteForByte) {
 
 // The whole million-sample table, filled by the double-double routine, hashed on both sides.
 TEST(Arm64, SineTableHashEqualsNative) {
-  SKIP_IF_MISSING({qemu}, "papercrowd-table-hash");
+  SKIP_IF_MISSING(qemuTool, "papercrowd-table-hash");
   expectSameOutput("papercrowd-table-hash", "");
 }
 
 TEST(Arm64, ModesEqualNative) {
-  SKIP_IF_MISSING({qemu}, "papercrowd-modes");
+  SKIP_IF_MISSING(qemuTool, "papercrowd-modes");
   expectSameOutput("papercrowd-modes", "--diagonal 9");
 }
 
@@ -86,7 +92,7 @@ TEST(Arm64, ModesEqualNative) {
 // trace and the table's fill. The modes tool is left out: Eigen calls vector ones on purpose.
 TEST(Arm64, TraceAndTableHaveNoFusedMultiplyAdd) {
   for (const char* program : {"papercrowd-trace", "papercrowd-table-hash"}) {
-    SKIP_IF_MISSING({objdump}, program);
+    SKIP_IF_MISSING(objdumpTool, program);
     const std::string binary = "'" + arm64Dir + "/" + program + "'";
     const ProgramRun fused =
         runProgram("'" + objdump + "' -d " + binary, "| grep -E '\tf(n?m(add|sub)|ml[as])\\s'");
