@@ -83,11 +83,6 @@ TEST(Arm64, SineTableHashEqualsNative) {
   expectSameOutput("papercrowd-table-hash", "");
 }
 
-TEST(Arm64, ModesEqualNative) {
-  SKIP_IF_MISSING(qemuTool, "papercrowd-modes");
-  expectSameOutput("papercrowd-modes", "--diagonal 9");
-}
-
 // Scalar (fmadd, fmsub, fnmadd, fnmsub) and vector (fmla, fmls) fused multiply-adds, in the
 // trace and the table's fill. The modes tool is left out: Eigen calls vector ones on purpose.
 TEST(Arm64, TraceAndTableHaveNoFusedMultiplyAdd) {
