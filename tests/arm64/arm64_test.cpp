@@ -65,7 +65,8 @@ std::size_t dataLines(const std::string& out) {
 
 }  // namespace
 
-// 400 ticks: far enough for a last-bit difference in one product to reach the printed digits.
+// Every digit of every state (%.17g), at 9 ticks up to 400: long enough for the joint angles to
+// sweep the table widely, so that one sample filled otherwise would show.
 TEST(Arm64, TraceEqualsNativeByteForByte) {
   SKIP_IF_MISSING(qemuTool, "papercrowd-trace");
   const char* modePairs[] = {"--limb-mode 1 --torso-mode 1", "--limb-mode 0 --torso-mode -1"};
