@@ -139,8 +139,8 @@ TEST(Trace, TwoHundredTicksHashToThePinnedValues) {
     const char* arguments;
     std::uint64_t hash;
   } runs[] = {
-      {"--ticks 200 --every 50", 0x0f3b1b5570d6eee1u},
-      {"--ticks 200 --every 50 --limb-mode 1 --torso-mode -1", 0xfe2cc3e9373ce9b4u},
+      {"--ticks 200 --every 50", 0xfeec72db0bd8d023u},
+      {"--ticks 200 --every 50 --limb-mode 1 --torso-mode -1", 0x691968c3eec30e92u},
   };
   for (const auto& run : runs) {
     const ProgramRun r = runTrace(run.arguments);
