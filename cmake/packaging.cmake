@@ -14,16 +14,7 @@ foreach(tool papercrowd-trace papercrowd-modes papercrowd-long-run)
   endif()
 endforeach()
 
-# The pictures of the physics page, which every package carries beside the page.
-file(STRINGS ${PROJECT_SOURCE_DIR}/docs/physics.md physics_page_lines REGEX "\\]\\([^)/]+\\.png\\)")
-set(physics_page_files ${PROJECT_SOURCE_DIR}/docs/physics.md)
-foreach(line ${physics_page_lines})
-  string(REGEX MATCHALL "\\]\\([^)/]+\\.png\\)" links "${line}")
-  foreach(link ${links})
-    string(REGEX REPLACE "^\\]\\((.+)\\)$" "\\1" picture "${link}")
-    list(APPEND physics_page_files ${PROJECT_SOURCE_DIR}/docs/${picture})
-  endforeach()
-endforeach()
+include(${PROJECT_SOURCE_DIR}/cmake/physics_page.cmake)
 
 set(CPACK_PACKAGE_NAME papercrowd)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
