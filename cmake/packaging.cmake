@@ -63,8 +63,9 @@ else()
   # Debian layout: the demo with its pictures in a folder of their own, a launcher on the PATH
   # that starts it there, the tools beside the launcher, their manual pages, the user's pages and
   # the licence, a menu entry and its icon.
+  set(deb_prefix /usr)
   set(demo_dir lib/papercrowd)
-  set(demo_folder /usr/${demo_dir})
+  set(demo_folder ${deb_prefix}/${demo_dir})  # where the launcher's help says the pictures are
   install(TARGETS papercrowd RUNTIME DESTINATION ${demo_dir})
   install(FILES ${sprite_files} DESTINATION ${demo_dir})
   set(demo_dir_from_bin ../${demo_dir})
@@ -84,7 +85,7 @@ else()
   endif()
 
   set(CPACK_GENERATOR DEB)
-  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_PACKAGING_INSTALL_PREFIX ${deb_prefix})
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # papercrowd_<version>_<arch>.deb
   set(CPACK_DEBIAN_PACKAGE_SECTION science)
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
