@@ -21,7 +21,7 @@ packages=(
   libeigen3-dev
   gnuplot-nox
   libmpfr-dev
-  libpng-dev desktop-file-utils
+  libpng-dev desktop-file-utils help2man man-db
   emscripten chromium python3
 )
 # npm installs the browser tests' node modules; a node that brings its own npm needs no package.

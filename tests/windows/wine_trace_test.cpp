@@ -37,7 +37,7 @@ TEST(WineTrace, WindowsTraceEqualsLinuxByteForByte) {
     const std::string arguments = std::string("--ticks 300 --every 50 ") + modes;
     const ProgramRun onLinux = runProgram(LINUX_TRACE, arguments);
     ASSERT_EQ(onLinux.status, 0) << arguments;
-    ASSERT_EQ(splitLines(onLinux.out).size(), 700u) << arguments;
+    ASSERT_EQ(splitLines(onLinux.out).size(), 701u) << arguments;
     const ProgramRun underWineRun = runProgram(underWine, arguments);
     ASSERT_EQ(underWineRun.status, 0) << arguments << "\n" << underWineRun.err;
     EXPECT_TRUE(underWineRun.out == onLinux.out)
