@@ -22,11 +22,12 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "live demonstration of articulated-body dy
 set(CPACK_STRIP_FILES ON)
 
 if(EMSCRIPTEN)
-  # The page and everything it loads: the program's script, its module and the packed pictures,
-  # ready to unpack onto a web server.
+  # The page and everything it loads: the program's script and its module (which draws the
+  # pictures itself), and the physics page it links to; ready to unpack onto a web server.
   set(web_dir $<TARGET_FILE_DIR:papercrowd>)
+  get_property(physics_page GLOBAL PROPERTY papercrowd_physics_page)
   install(FILES ${CMAKE_BINARY_DIR}/index.html $<TARGET_FILE:papercrowd> ${web_dir}/papercrowd.wasm
-                ${web_dir}/papercrowd.data DESTINATION .)
+                ${physics_page} DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME papercrowd-${PROJECT_VERSION}-web)
 elseif(WIN32)

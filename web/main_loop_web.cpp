@@ -2,19 +2,45 @@
 
 #include <emscripten.h>
 
+#include "energy_history.h"
+#include "page.h"
+
 LoopCallbacks loopCallbacks = {nullptr, nullptr, nullptr, nullptr, true, false};
+LoopControl loopControl = {false, 0, 1, 0, false};
+
+namespace {
+
+void runTick() {
+  loopCallbacks.idle();
+  recordEnergy();
+}
+
+void drawIfAsked() {
+  LoopCallbacks& loop = loopCallbacks;
+  if (loop.ended || !loop.redisplayPending) return;
+  loop.redisplayPending = false;
+  if (loop.display != nullptr) loop.display();
+  tellPageStateChanged();
+}
+
+}  // namespace
 
 void runBrowserFrame() {
   LoopCallbacks& loop = loopCallbacks;
-  if (loop.ended) return;
-  for (int tick = 0; !loop.redisplayPending && loop.idle != nullptr && tick < maxTicksPerFrame;
-       ++tick) {
-    loop.idle();
-    if (loop.ended) return;
+  LoopControl& control = loopControl;
+  if (loop.ended || control.contextLost || loop.idle == nullptr) return;
+  if (control.paused) {
+    for (; control.stepsPending > 0 && !loop.ended; --control.stepsPending) runTick();
+    drawIfAsked();
+    return;
   }
-  if (!loop.redisplayPending) return;
-  loop.redisplayPending = false;
-  if (loop.display != nullptr) loop.display();
+  control.stepsPending = 0;
+  if (++control.framesSkipped < control.slowDivisor) return;
+  control.framesSkipped = 0;
+  for (int tick = 0; !loop.redisplayPending && tick < maxTicksPerFrame && !loop.ended; ++tick) {
+    runTick();
+  }
+  drawIfAsked();
 }
 
 void runBrowserLoop(int width, int height) {
@@ -27,6 +53,7 @@ void runBrowserLoop(int width, int height) {
 void deliverSpecialKey(int glutKey) {
   if (loopCallbacks.ended || loopCallbacks.special == nullptr) return;
   loopCallbacks.special(glutKey, 0, 0);
+  tellPageStateChanged();
 }
 
 void endBrowserLoop() {

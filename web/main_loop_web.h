@@ -1,7 +1,8 @@
 #pragma once
 
 // The GLUT main loop on the browser's frames: each frame runs idle ticks until one asks for a
-// redraw, then draws, as the desktop loop does between its events.
+// redraw, then draws, as the desktop loop does between its events. The page's panel can pause it,
+// step it one tick, slow it down, and a lost WebGL context holds it.
 
 struct LoopCallbacks {
   void (*display)();
@@ -12,6 +13,18 @@ struct LoopCallbacks {
   bool ended;             // the program ended: no more frames or keys
 };
 extern LoopCallbacks loopCallbacks;
+
+// What the page does to the loop. Paused, ticks and frames stop together; steps run while paused,
+// one tick each, drawing only where the running loop would have drawn. At slowDivisor n the loop
+// runs on one browser frame in n: the same ticks and frames, n times slower.
+struct LoopControl {
+  bool paused;
+  int stepsPending;
+  int slowDivisor;  // 1, 2 or 4
+  int framesSkipped;
+  bool contextLost;  // nothing to draw with: ticks and frames wait for the context
+};
+extern LoopControl loopControl;
 
 // One browser frame: ticks until a redraw is asked for (at most maxTicksPerFrame), then the draw.
 void runBrowserFrame();
