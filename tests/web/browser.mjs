@@ -85,9 +85,10 @@ export const phone = {width: 390, height: 844, deviceScaleFactor: 2, isMobile: t
 
 // Starts Chromium on the served page; resolves to {browser, page, console, errors, problems}.
 // problems gathers the console's errors and warnings and the page's uncaught errors.
-// bitsPerSecond throttles the network as the DevTools protocol does.
+// bitsPerSecond throttles the network as the DevTools protocol does; setUp runs in the page
+// before its own scripts, after the probe.
 export async function openPage(url, {holdAt = 0, extraArgs = [], viewport = {width: 600, height: 700},
-                                     bitsPerSecond = 0} = {}) {
+                                     bitsPerSecond = 0, setUp = null} = {}) {
   const browser = await puppeteer.launch({
     executablePath: chromiumPath,
     headless: 'new',
@@ -108,6 +109,7 @@ export async function openPage(url, {holdAt = 0, extraArgs = [], viewport = {wid
   page.on('pageerror', (e) => { errors.push(String(e)); problems.push(String(e)); });
   await page.evaluateOnNewDocument(probeScript);
   if (holdAt) await page.evaluateOnNewDocument((n) => { window.probe.holdAt = n; }, holdAt);
+  if (setUp) await page.evaluateOnNewDocument(setUp);
   if (bitsPerSecond) {
     const session = await page.target().createCDPSession();
     await session.send('Network.enable');
@@ -273,7 +275,8 @@ export async function shownCanvas(page) {
   return decodePng(await page.screenshot({clip}));
 }
 
-function decodePng(png) {
+// A PNG's pixels (8-bit RGB or RGBA, not interlaced) as a Picture; with alpha, picture.alpha too.
+export function decodePng(png) {
   const width = png.readUInt32BE(16), height = png.readUInt32BE(20);
   const channels = {2: 3, 6: 4}[png[25]];
   assertPng(png[24] === 8 && channels && png[28] === 0, 'an 8-bit RGB(A) PNG');
@@ -299,9 +302,12 @@ function decodePng(png) {
     }
   }
   const rgb = new Uint8Array(width * height * 3);
-  for (let i = 0; i < width * height; ++i)
+  const alpha = new Uint8Array(width * height).fill(255);
+  for (let i = 0; i < width * height; ++i) {
     for (let c = 0; c < 3; ++c) rgb[3 * i + c] = rows[i * channels + c];
-  return new Picture(width, height, rgb);
+    if (channels === 4) alpha[i] = rows[i * channels + 3];
+  }
+  return Object.assign(new Picture(width, height, rgb), {alpha});
 }
 
 function assertPng(ok, what) {
