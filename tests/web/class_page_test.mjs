@@ -366,7 +366,8 @@ const checks = {
       const m = text.match(/^Loading: (\d+) KB of (\d+) KB$/);
       return m && Number(m[1]) < Number(m[2]) && at < firstFrameAt;
     });
-    assert.ok(partial.length >= 3, `progress seen: ${JSON.stringify(seen)}`);
+    assert.ok(partial.length >= 3, `progress of the total before the first frame ${partial.length} ` +
+              `times; the line showed: ${seen.slice(0, 3).concat(seen.slice(-3)).map((s) => s.text)}`);
     assertQuiet(run);
     await run.browser.close();
   },
