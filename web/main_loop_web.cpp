@@ -20,7 +20,7 @@ void drawIfAsked() {
   if (loop.ended || !loop.redisplayPending) return;
   loop.redisplayPending = false;
   if (loop.display != nullptr) loop.display();
-  tellPageStateChanged();
+  tellPageStateChanged(true);
 }
 
 }  // namespace
