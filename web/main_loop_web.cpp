@@ -2,11 +2,12 @@
 
 #include <emscripten.h>
 
+#include "crowd_renderer.h"
 #include "energy_history.h"
 #include "page.h"
 
 LoopCallbacks loopCallbacks = {nullptr, nullptr, nullptr, nullptr, true, false};
-LoopControl loopControl = {false, 0, 1, 0, false};
+LoopControl loopControl = {false, 0, false, 1, 0, false};
 
 namespace {
 
@@ -23,6 +24,20 @@ void drawIfAsked() {
   tellPageStateChanged(true);
 }
 
+// The crowd as it is now, drawn without moving the rings' turn or the head's swing on.
+void drawStill() {
+  LoopCallbacks& loop = loopCallbacks;
+  if (loop.ended || loop.display == nullptr) return;
+  const double spin = spinAngle;
+  const float tilt = headTilt;
+  const float tiltSpeed = headTiltSpeed;
+  loop.display();
+  spinAngle = spin;
+  headTilt = tilt;
+  headTiltSpeed = tiltSpeed;
+  tellPageStateChanged(true);
+}
+
 }  // namespace
 
 void runBrowserFrame() {
@@ -30,11 +45,18 @@ void runBrowserFrame() {
   LoopControl& control = loopControl;
   if (loop.ended || control.contextLost || loop.idle == nullptr) return;
   if (control.paused) {
+    const bool stepped = control.stepsPending > 0;
     for (; control.stepsPending > 0 && !loop.ended; --control.stepsPending) runTick();
-    drawIfAsked();
+    if (loop.redisplayPending) {
+      drawIfAsked();
+    } else if (stepped || control.stillPending) {
+      drawStill();
+    }
+    control.stillPending = false;
     return;
   }
   control.stepsPending = 0;
+  control.stillPending = false;
   if (++control.framesSkipped < control.slowDivisor) return;
   control.framesSkipped = 0;
   for (int tick = 0; !loop.redisplayPending && tick < maxTicksPerFrame && !loop.ended; ++tick) {
@@ -53,7 +75,12 @@ void runBrowserLoop(int width, int height) {
 void deliverSpecialKey(int glutKey) {
   if (loopCallbacks.ended || loopCallbacks.special == nullptr) return;
   loopCallbacks.special(glutKey, 0, 0);
+  askForStill();
   tellPageStateChanged();
+}
+
+void askForStill() {
+  if (loopControl.paused) loopControl.stillPending = true;
 }
 
 void endBrowserLoop() {

@@ -14,6 +14,7 @@
 
 #include "camera_input.h"
 #include "cursor_state.h"
+#include "main_loop_web.h"
 #include "page.h"
 #include "pointer.h"
 
@@ -112,6 +113,7 @@ EMSCRIPTEN_KEEPALIVE void papercrowd_drag_by(double dx, double dy) {
   pointerX += static_cast<int>(wholeX);
   pointerY += static_cast<int>(wholeY);
   turnViewByPointer();
+  askForStill();
 }
 
 }  // extern "C"

@@ -87,8 +87,8 @@ const checks = {
       await sleep(200);
       const now = await counts(page);
       assert.equal(now.ticks, paused.ticks + step, `step ${step} ran more than one tick`);
-      // The picture follows where the running page would draw: every third tick.
-      assert.equal(now.frames, paused.frames + (step === 3 ? 1 : 0), `frames after step ${step}`);
+      // Each step shows its tick.
+      assert.equal(now.frames, paused.frames + step, `frames after step ${step}`);
     }
     await resume(page);
     await waitForFrames(page, still.frames + 30);
@@ -116,6 +116,36 @@ const checks = {
     assert.deepEqual(await controls(page), atLoad);
     await runTo(page, 80);
     await assertSameAsTrace(page);
+    assertQuiet(run);
+    await run.browser.close();
+  },
+
+  // The stills that show each step (and each key) while paused leave the frames alone: after a
+  // reset, two steps and a key drawn as stills, the third step draws the frame that a page never
+  // paused draws at tick 3.
+  async stillsLeaveTheFramesAlone({open}) {
+    const run = await open({holdAt: 2});
+    const {page} = run;
+    const neverPaused = await heldFrame(page);
+    await page.evaluate(() => {
+      const probe = window.probe;
+      probe.holdAt = 0;
+      probe.held.splice(0).forEach((callback) => window.requestAnimationFrame(callback));
+    });
+    await waitForFrames(page, 10);
+    await pause(page);
+    await page.click('#reset');
+    for (const action of ['step', 'F9', 'step']) {
+      const frames = (await counts(page)).frames;
+      if (action === 'step') await page.click('#step');
+      else await press(page, action);
+      await waitForFrames(page, frames + 1);
+    }
+    await page.evaluate(() => { window.probe.readNext = true; });
+    await page.click('#step');
+    const third = await heldFrame(page);
+    assert.equal(await ticks(page), 3);
+    assert.equal(difference(third, neverPaused, 0).differing, 0, 'the stills moved the frames on');
     assertQuiet(run);
     await run.browser.close();
   },
