@@ -367,6 +367,17 @@ const checks = {
       assert.deepEqual(byButton, byKey, `the button for ${name}`);
       if (name !== 'F9') assert.notDeepEqual(byButton, untouched, `${name} did nothing`);
     }
+    // Held, a button repeats as a held key does, and stops when let go.
+    await page.click('#reset');
+    const forward = await (await page.$(button(101))).boundingBox();
+    await page.mouse.move(forward.x + forward.width / 2, forward.y + forward.height / 2);
+    await page.mouse.down();
+    await sleep(1500);
+    await page.mouse.up();
+    const flown = 100 - (await controls(page)).camera[2];
+    await sleep(300);
+    assert.equal(100 - (await controls(page)).camera[2], flown, 'went on after being let go');
+    assert.ok(flown >= 10, `held 1.5 s, flew ${flown} units`);
     // F4 last: the program ends.
     await page.click(button(4));
     await waitInPage(page, () => /ended/.test(document.getElementById('message').textContent), 10000);
