@@ -81,6 +81,7 @@ EM_BOOL onContextLost(int, const void*, void*) {
 EM_BOOL onContextRestored(int, const void*, void*) {
   backendRestored();
   loopControl.contextLost = false;
+  askForStill();  // a paused page shows its crowd again
   showPageMessage("");
   return EM_TRUE;
 }
