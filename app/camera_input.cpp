@@ -13,9 +13,6 @@
 
 int mouseLook = 1;
 
-// The fixed desktop point the pointer is pulled back to while mouse look is on.
-static constexpr int recentreX = 200;
-static constexpr int recentreY = 200;
 // Radians of turn per pixel of pointer displacement.
 static constexpr double radiansPerPixel = 0.005;
 
@@ -90,7 +87,10 @@ void updateMouseLook() {
     return;
   }
   showCursor(false);
+  turnViewByPointer();
+}
 
+void turnViewByPointer() {
   int px = 0;
   int py = 0;
   if (!readPointer(px, py)) return;

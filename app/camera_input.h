@@ -1,5 +1,9 @@
 #pragma once
 
+// The fixed desktop point the pointer is pulled back to while mouse look is on.
+constexpr int recentreX = 200;
+constexpr int recentreY = 200;
+
 // -1: mouse look on; any other value: off. Toggled by negation.
 extern int mouseLook;
 
@@ -11,3 +15,8 @@ void reshapeWindow(int width, int height);
 
 // Turns the camera by the pointer's displacement from the recentring point; run every tick.
 void updateMouseLook();
+
+// The turn itself: the pointer's displacement from the recentring point, past a one-pixel dead
+// zone, turns the camera, and the pointer goes back to that point. Mouse look runs it every tick
+// while on; the page's touch drag runs it on every move.
+void turnViewByPointer();

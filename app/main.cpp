@@ -2,29 +2,21 @@
 
 #include <GL/freeglut.h>
 
-#include <cmath>
 #include <iostream>
 
-#include "camera.h"
 #include "camera_input.h"
-#include "crowd.h"
 #include "crowd_renderer.h"
 #include "idle_tick.h"
 #include "picture_report.h"
 #include "sphere_layout.h"
 #include "sprite_names.h"
 #include "sprites.h"
+#include "start_up.h"
 #include "tga_loader.h"
 #include "window_placement.h"
 
 int main(int argc, char** argv) {
-  // Figures: starting angles and rates, the figure model, every figure's momenta.
-  setUpCrowd();
-
-  // Camera on its circle about the vertical axis.
-  camera.x = cameraCircleRadius * std::sin(cameraStartAngle);
-  camera.y = cameraStartHeight;
-  camera.z = cameraCircleRadius * std::cos(cameraStartAngle);
+  setUpStartState();
 
   // The number of figures drawn: the only thing this program ever writes to standard output.
   std::cout << sphereLayout().positionCount << std::flush;

@@ -25,11 +25,11 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "live demonstration of articulated-body dy
 set(CPACK_STRIP_FILES ON)
 
 if(EMSCRIPTEN)
-  # The page and everything it loads: the program's script, its module and the packed pictures,
-  # ready to unpack onto a web server.
+  # The page and everything it loads: the program's script and its module (which draws the
+  # pictures itself), and the physics page it links to; ready to unpack onto a web server.
   set(web_dir $<TARGET_FILE_DIR:papercrowd>)
   install(FILES ${CMAKE_BINARY_DIR}/index.html $<TARGET_FILE:papercrowd> ${web_dir}/papercrowd.wasm
-                ${web_dir}/papercrowd.data ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+                ${physics_page_files} ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME papercrowd-${PROJECT_VERSION}-web)
 elseif(WIN32)

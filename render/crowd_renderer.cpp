@@ -12,9 +12,18 @@
 #include "sprite_quad.h"
 
 float aspectRatio = 1.0f;
-double spinAngle = 0;
-float headTilt = 0;
-float headTiltSpeed = 0.01f;
+static constexpr double spinAngleAtLoad = 0;
+static constexpr float headTiltAtLoad = 0;
+static constexpr float headTiltSpeedAtLoad = 0.01f;
+double spinAngle = spinAngleAtLoad;
+float headTilt = headTiltAtLoad;
+float headTiltSpeed = headTiltSpeedAtLoad;
+
+void resetSceneState() {
+  spinAngle = spinAngleAtLoad;
+  headTilt = headTiltAtLoad;
+  headTiltSpeed = headTiltSpeedAtLoad;
+}
 
 // Turns the current frame about its z axis by a joint angle (rad).
 static void rotateJoint(double angle) {

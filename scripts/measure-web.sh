@@ -4,7 +4,9 @@
 #   lifted (bench/measure_web.mjs), and of the desktop demo under Xvfb with llvmpipe
 #   (papercrowd-measure-live);
 # - ticks per second of the dynamics as WebAssembly under node against native: the trace tool of
-#   each build, timed over two lengths so that start-up cancels out.
+#   each build, timed over two lengths so that start-up cancels out;
+# - the page's time to its first frame, on loopback and throttled to 1.6 Mbit/s
+#   (bench/first_frame_web.mjs).
 #   bash scripts/measure-web.sh [SECONDS]      (default 10 per frame-rate measurement)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,3 +43,6 @@ for build in build/papercrowd-trace build-web/papercrowd-trace; do
   b=$(trace_nanoseconds "$build" $long)
   printf '%-28s %d\n' "$build" $(((long - short) * 1000000000 / (b - a)))
 done
+
+echo "== the page's first frame"
+node bench/first_frame_web.mjs build-web

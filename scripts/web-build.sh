@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the demo as a web page in build-web/ (the web preset: Emscripten, WebGL2): index.html,
-# papercrowd.js, .wasm and .data (the fourteen pictures, drawn by our generator run under node),
-# and build-web/papercrowd-trace, the trace tool under node. Also installs the browser tests' node
+# papercrowd.js and .wasm (which draws its own pictures), and build-web/papercrowd-trace, the
+# trace tool under node. Also installs the browser tests' node
 # modules (tests/web, npm ci from the lockfile; no browser is downloaded).
 #   --no-install  skip scripts/install-deps.sh (the tests' fixture); other options go to cmake.
 # Status 77 when Emscripten or Chromium is missing (the tests then count as skipped).

@@ -11,6 +11,7 @@
 #include "gl_layer.h"
 #include "main_loop_web.h"
 #include "page.h"
+#include "webgl_backend.h"
 
 namespace {
 
@@ -66,6 +67,25 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
   return EM_FALSE;
 }
 
+// A lost context (a mobile browser in the background, a GPU reset): ticks and frames wait, and the
+// page says why. Taking the event (EM_TRUE) is what lets the browser give the context back.
+EM_BOOL onContextLost(int, const void*, void*) {
+  loopControl.contextLost = true;
+  showPageMessage(
+      "The browser took the graphics away; the crowd waits here until it gives them back.");
+  return EM_TRUE;
+}
+
+// Given back: the layer makes its program, buffers and pictures again, and the crowd goes on from
+// the tick it stopped at.
+EM_BOOL onContextRestored(int, const void*, void*) {
+  backendRestored();
+  loopControl.contextLost = false;
+  askForStill();  // a paused page shows its crowd again
+  showPageMessage("");
+  return EM_TRUE;
+}
+
 }  // namespace
 
 // Emscripten's terminal passes standard output on line by line; this passes on a line begun.
@@ -112,6 +132,8 @@ int glutCreateWindow(const char*) {
   emscripten_webgl_make_context_current(context);
   resetGlLayer();
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKeyDown);
+  emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_TRUE, onContextLost);
+  emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_TRUE, onContextRestored);
   return 1;
 }
 

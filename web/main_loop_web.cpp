@@ -2,19 +2,67 @@
 
 #include <emscripten.h>
 
+#include "crowd_renderer.h"
+#include "energy_history.h"
+#include "page.h"
+
 LoopCallbacks loopCallbacks = {nullptr, nullptr, nullptr, nullptr, true, false};
+LoopControl loopControl = {false, 0, false, 1, 0, false};
+
+namespace {
+
+void runTick() {
+  loopCallbacks.idle();
+  recordEnergy();
+}
+
+void drawIfAsked() {
+  LoopCallbacks& loop = loopCallbacks;
+  if (loop.ended || !loop.redisplayPending) return;
+  loop.redisplayPending = false;
+  if (loop.display != nullptr) loop.display();
+  tellPageStateChanged(true);
+}
+
+// The crowd as it is now, drawn without moving the rings' turn or the head's swing on.
+void drawStill() {
+  LoopCallbacks& loop = loopCallbacks;
+  if (loop.ended || loop.display == nullptr) return;
+  const double spin = spinAngle;
+  const float tilt = headTilt;
+  const float tiltSpeed = headTiltSpeed;
+  loop.display();
+  spinAngle = spin;
+  headTilt = tilt;
+  headTiltSpeed = tiltSpeed;
+  tellPageStateChanged(true);
+}
+
+}  // namespace
 
 void runBrowserFrame() {
   LoopCallbacks& loop = loopCallbacks;
-  if (loop.ended) return;
-  for (int tick = 0; !loop.redisplayPending && loop.idle != nullptr && tick < maxTicksPerFrame;
-       ++tick) {
-    loop.idle();
-    if (loop.ended) return;
+  LoopControl& control = loopControl;
+  if (loop.ended || control.contextLost || loop.idle == nullptr) return;
+  if (control.paused) {
+    const bool stepped = control.stepsPending > 0;
+    for (; control.stepsPending > 0 && !loop.ended; --control.stepsPending) runTick();
+    if (loop.redisplayPending) {
+      drawIfAsked();
+    } else if (stepped || control.stillPending) {
+      drawStill();
+    }
+    control.stillPending = false;
+    return;
   }
-  if (!loop.redisplayPending) return;
-  loop.redisplayPending = false;
-  if (loop.display != nullptr) loop.display();
+  control.stepsPending = 0;
+  control.stillPending = false;
+  if (++control.framesSkipped < control.slowDivisor) return;
+  control.framesSkipped = 0;
+  for (int tick = 0; !loop.redisplayPending && tick < maxTicksPerFrame && !loop.ended; ++tick) {
+    runTick();
+  }
+  drawIfAsked();
 }
 
 void runBrowserLoop(int width, int height) {
@@ -27,6 +75,12 @@ void runBrowserLoop(int width, int height) {
 void deliverSpecialKey(int glutKey) {
   if (loopCallbacks.ended || loopCallbacks.special == nullptr) return;
   loopCallbacks.special(glutKey, 0, 0);
+  askForStill();
+  tellPageStateChanged();
+}
+
+void askForStill() {
+  if (loopControl.paused) loopControl.stillPending = true;
 }
 
 void endBrowserLoop() {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The GLUT main loop on the browser's frames: each frame runs idle ticks until one asks for a
-// redraw, then draws, as the desktop loop does between its events.
+// redraw, then draws, as the desktop loop does between its events. The page's panel can pause it,
+// step it one tick, slow it down, and a lost WebGL context holds it.
 
 struct LoopCallbacks {
   void (*display)();
@@ -13,6 +14,21 @@ struct LoopCallbacks {
 };
 extern LoopCallbacks loopCallbacks;
 
+// What the page does to the loop. Paused, ticks and frames stop together; steps run while paused,
+// one tick each. A step, a key or a drag while paused shows the crowd as it is then in a still:
+// a picture that leaves the rings' turn and the head's swing as they were, so that the frames after
+// resuming are those of a page never paused. At slowDivisor n the loop runs on one browser frame
+// in n: the same ticks and frames, n times slower.
+struct LoopControl {
+  bool paused;
+  int stepsPending;
+  bool stillPending;
+  int slowDivisor;  // 1, 2 or 4
+  int framesSkipped;
+  bool contextLost;  // nothing to draw with: ticks and frames wait for the context
+};
+extern LoopControl loopControl;
+
 // One browser frame: ticks until a redraw is asked for (at most maxTicksPerFrame), then the draw.
 void runBrowserFrame();
 constexpr int maxTicksPerFrame = 1000;
@@ -22,6 +38,9 @@ void runBrowserLoop(int width, int height);
 
 // A key from the page, as GLUT delivers a special key; nothing once the program has ended.
 void deliverSpecialKey(int glutKey);
+
+// While paused, the next browser frame draws a still of the crowd as it is now.
+void askForStill();
 
 // Stops the frames for good; the last picture stays on the canvas.
 void endBrowserLoop();

@@ -326,3 +326,8 @@ void backendDraw(const DrawState& state, const LayerVertex* corners, int quadCou
   }
   emscripten_glDrawElements(GL_TRIANGLES, 6 * quadCount, GL_UNSIGNED_SHORT, nullptr);
 }
+
+void backendRestored() {
+  backend = Backend();
+  glLayer.picturesChanged = glLayer.texturesMade > 0;
+}

@@ -11,3 +11,7 @@ void backendViewport(int x, int y, int width, int height);
 void backendPictures(const LayerPicture* pictures, int count);
 // quadCount quads, four corners each in drawing order, in one draw call.
 void backendDraw(const DrawState& state, const LayerVertex* corners, int quadCount);
+
+// The context was lost and given back: everything made in it is gone. The program, buffers and
+// texture array are made again at the next call, and the pictures go up again.
+void backendRestored();

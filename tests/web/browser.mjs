@@ -15,21 +15,28 @@ const types = {
   '.data': 'application/octet-stream'
 };
 
-// Serves dir on 127.0.0.1 at a free port; resolves to {server, url}.
-export function serve(dir) {
+// Serves dir on 127.0.0.1 at a free port, as a static server does (with each file's length);
+// the names in `missing` answer 404 as if absent. Resolves to {server, url, requests}: requests
+// lists every path asked for with its status.
+export function serve(dir, {missing = []} = {}) {
+  const requests = [];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = path.join(dir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory() ||
+        missing.includes(path.basename(file))) {
+      requests.push({name, status: 404});
       response.writeHead(404);
       response.end();
       return;
     }
-    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+    requests.push({name, status: 200});
+    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                             'Content-Length': fs.statSync(file).size});
     fs.createReadStream(file).pipe(response);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () =>
-    resolve({server, url: `http://127.0.0.1:${server.address().port}/`})));
+    resolve({server, requests, url: `http://127.0.0.1:${server.address().port}/`})));
 }
 
 // Runs in the page before anything else. A frame is a browser animation frame in which the
@@ -39,7 +46,8 @@ export function serve(dir) {
 // held waits in probe.held until runTo, so none displaces the program's (puppeteer's polling asks
 // for frames too: see waitInPage).
 function probeScript() {
-  const probe = {frames: 0, drawCalls: 0, holdAt: 0, held: [], pixels: null, readNext: false};
+  const probe = {frames: 0, drawCalls: 0, holdAt: 0, held: [], pixels: null, readNext: false,
+                 callbacks: 0, firstFrameAt: 0};
   window.probe = probe;
   let drewThisFrame = false;
   const proto = WebGL2RenderingContext.prototype;
@@ -57,9 +65,10 @@ function probeScript() {
       return;
     }
     drewThisFrame = false;
+    ++probe.callbacks;
     callback(time);
     if (!drewThisFrame) return;
-    ++probe.frames;
+    if (++probe.frames === 1) probe.firstFrameAt = performance.now();
     if ((probe.holdAt && probe.frames === probe.holdAt) || probe.readNext) {
       probe.readNext = false;
       const gl = probe.context;
@@ -71,24 +80,74 @@ function probeScript() {
   });
 }
 
-// Starts Chromium on the served page; resolves to {browser, page, console, errors}.
-export async function openPage(url, {holdAt = 0, extraArgs = []} = {}) {
+// A phone as puppeteer emulates one: 390 x 844 CSS pixels, touch, a mobile viewport.
+export const phone = {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+
+// Starts Chromium on the served page; resolves to {browser, page, console, errors, problems}.
+// problems gathers the console's errors and warnings and the page's uncaught errors.
+// bitsPerSecond throttles the network as the DevTools protocol does; setUp runs in the page
+// before its own scripts, after the probe.
+export async function openPage(url, {holdAt = 0, extraArgs = [], viewport = {width: 600, height: 700},
+                                     bitsPerSecond = 0, setUp = null} = {}) {
   const browser = await puppeteer.launch({
     executablePath: chromiumPath,
     headless: 'new',
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-           '--window-size=600,700', ...extraArgs],
+           `--window-size=${Math.max(600, viewport.width)},${Math.max(700, viewport.height)}`,
+           ...extraArgs],
   });
   const page = await browser.newPage();
-  await page.setViewport({width: 600, height: 700});
+  await page.setViewport(viewport);
   const console = [];
   const errors = [];
-  page.on('console', (m) => console.push(m.text()));
-  page.on('pageerror', (e) => errors.push(String(e)));
+  const problems = [];
+  page.on('console', (m) => {
+    console.push(m.text());
+    if (m.type() === 'error' || m.type() === 'warn' || m.type() === 'warning')
+      problems.push(`${m.type()}: ${m.text()} ${JSON.stringify(m.location())}`);
+  });
+  page.on('pageerror', (e) => { errors.push(String(e)); problems.push(String(e)); });
   await page.evaluateOnNewDocument(probeScript);
   if (holdAt) await page.evaluateOnNewDocument((n) => { window.probe.holdAt = n; }, holdAt);
+  if (setUp) await page.evaluateOnNewDocument(setUp);
+  if (bitsPerSecond) {
+    const session = await page.target().createCDPSession();
+    await session.send('Network.enable');
+    await session.send('Network.emulateNetworkConditions', {
+      offline: false, latency: 40, downloadThroughput: bitsPerSecond / 8,
+      uploadThroughput: bitsPerSecond / 8});
+  }
   await page.goto(url);
-  return {browser, page, console, errors};
+  return {browser, page, console, errors, problems};
+}
+
+// Runs the check named on the command line, `node TEST.mjs CHECK WEB_DIR [ARGS...]`, from
+// checks; a check taking an argument gets a page opened on the served folder, and
+// afterwards that page's console must have stayed free of errors and warnings.
+export async function runCheck(checks) {
+  const [check, webDir, ...args] = process.argv.slice(2);
+  if (!checks[check]) {
+    process.stderr.write(`unknown check '${check}'; checks: ${Object.keys(checks).join(', ')}\n`);
+    process.exit(2);
+  }
+  const served = await serve(path.resolve(webDir));
+  const context = {served, args, open: (options = {}) => openPage(served.url, options)};
+  let run = null;
+  try {
+    if (checks[check].length > 1) run = await context.open();
+    await checks[check](context, run);
+    if (run) assertQuiet(run);
+    process.stdout.write(`${check}: passed\n`);
+  } finally {
+    if (run) await run.browser.close();
+    served.server.close();
+  }
+}
+
+// No error or warning in the page's console and nothing thrown, but the given expected lines.
+export function assertQuiet(run, expected = []) {
+  const unexpected = run.problems.filter((line) => !expected.some((pattern) => pattern.test(line)));
+  if (unexpected.length) throw new Error(`the console was not quiet:\n${unexpected.join('\n')}`);
 }
 
 // Waits until fn(...args), run in the page, is true. It looks every 50 ms: puppeteer's default
@@ -216,7 +275,8 @@ export async function shownCanvas(page) {
   return decodePng(await page.screenshot({clip}));
 }
 
-function decodePng(png) {
+// A PNG's pixels (8-bit RGB or RGBA, not interlaced) as a Picture; with alpha, picture.alpha too.
+export function decodePng(png) {
   const width = png.readUInt32BE(16), height = png.readUInt32BE(20);
   const channels = {2: 3, 6: 4}[png[25]];
   assertPng(png[24] === 8 && channels && png[28] === 0, 'an 8-bit RGB(A) PNG');
@@ -242,9 +302,12 @@ function decodePng(png) {
     }
   }
   const rgb = new Uint8Array(width * height * 3);
-  for (let i = 0; i < width * height; ++i)
+  const alpha = new Uint8Array(width * height).fill(255);
+  for (let i = 0; i < width * height; ++i) {
     for (let c = 0; c < 3; ++c) rgb[3 * i + c] = rows[i * channels + c];
-  return new Picture(width, height, rgb);
+    if (channels === 4) alpha[i] = rows[i * channels + 3];
+  }
+  return Object.assign(new Picture(width, height, rgb), {alpha});
 }
 
 function assertPng(ok, what) {

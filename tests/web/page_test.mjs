@@ -2,14 +2,15 @@
 // run, named on the command line (CTest runs each as a test of its own).
 //
 //   node page_test.mjs CHECK WEB_DIR [NATIVE_FRAME_PROGRAM]
+//
+// Every page a check opens must leave its console free of errors and warnings.
 
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import path from 'node:path';
-import {serve, openPage, waitForFrames, waitInPage, frameCount, heldFrame, runTo, nextFrame,
-        footprint, difference, readPpm, writePpm, press, shownCanvas} from './browser.mjs';
+import {runCheck, assertQuiet, waitForFrames, waitInPage, frameCount, heldFrame, runTo, footprint,
+        difference, readPpm, writePpm, press, shownCanvas} from './browser.mjs';
 
-const [check, webDir, nativeFrameProgram] = process.argv.slice(2);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // In the page: the canvas holds the pointer and the page asks for nothing.
 const lockedAndQuiet = () => document.pointerLockElement === document.getElementById('canvas') &&
@@ -27,21 +28,22 @@ const nativeDifferenceBound = 0.002;
 
 const checks = {
   // Standard output, the figure count, reaches the console once, and nothing goes wrong.
-  async printsNinetySixOnce({page, console, errors}) {
+  async printsNinetySixOnce(context, {page, console, errors}) {
     await waitForFrames(page, 30);
     assert.deepEqual(console.filter((line) => line === '96'), ['96']);
     assert.deepEqual(errors, []);
   },
 
   // Frame N with no input against the desktop demo's frame N in its real window under Xvfb.
-  async matchesTheDesktopWindow() {
+  async matchesTheDesktopWindow({open, args}) {
     const frame = 100;
     const nativeFile = path.resolve(`native-frame-${frame}.ppm`);
-    const held = execFileSync(nativeFrameProgram, [String(frame), nativeFile]).toString().trim();
+    const held = execFileSync(args[0], [String(frame), nativeFile]).toString().trim();
     assert.match(held, new RegExp(`^frame ${frame} after ${3 * (frame - 1)} ticks$`));
     const native = readPpm(nativeFile);
-    const run = await start({holdAt: frame});
+    const run = await open({holdAt: frame});
     const web = await heldFrame(run.page);
+    assertQuiet(run);
     await run.browser.close();
     assert.equal(web.width, 400);
     assert.equal(web.height, 400);
@@ -55,14 +57,14 @@ const checks = {
     assert.ok(share <= nativeDifferenceBound,
               `${differing} pixels differ; see difference-frame-${frame}.ppm`);
     // The same frame one step later differs far more: the bound tells frames apart.
-    const later = await start({holdAt: frame + 1});
+    const later = await open({holdAt: frame + 1});
     const next = await heldFrame(later.page);
     await later.browser.close();
     assert.ok(difference(next, native, channelTolerance).differing > 4 * differing);
   },
 
   // Flying forty units in brings the near figures out of the fog.
-  async fortyUpPressesBringColour({page}) {
+  async fortyUpPressesBringColour(context, {page}) {
     const before = footprint(await runTo(page, 20), 200, 200, 120);
     await press(page, 'ArrowUp', 40);
     const after = footprint(await runTo(page, 23), 200, 200, 120);
@@ -71,12 +73,13 @@ const checks = {
   },
 
   // The same frame after F8, after F10 and after no key: the drives move the figures apart.
-  async driveKeysChangeWhatTheFiguresDo() {
+  async driveKeysChangeWhatTheFiguresDo({open, args}) {
     const frameAfter = async (key) => {
-      const run = await start({holdAt: 5});
+      const run = await open({holdAt: 5});
       await heldFrame(run.page);
       if (key) await press(run.page, key);
       const picture = await runTo(run.page, 80);
+      assertQuiet(run);
       await run.browser.close();
       return picture;
     };
@@ -93,7 +96,7 @@ const checks = {
 
   // Insert, then the pointer moved right: the view turns right and the crowd moves left. The
   // lock lost while mouse look is on, a click takes it back.
-  async insertAndPointerTurnTheView({page}) {
+  async insertAndPointerTurnTheView(context, {page}) {
     const before = footprint(await runTo(page, 10));
     await page.mouse.move(200, 200);
     await press(page, 'Insert');
@@ -122,7 +125,7 @@ const checks = {
   },
 
   // F4: the frames stop, the last picture stays, the page says so, and nothing throws.
-  async f4StopsTheFrames({page, errors}) {
+  async f4StopsTheFrames(context, {page, errors}) {
     await waitForFrames(page, 20);
     await press(page, 'F4');
     const stopped = await frameCount(page);
@@ -136,7 +139,7 @@ const checks = {
   },
 
   // The program's keys do not reach the browser; the rest keep their browser meaning.
-  async keepsItsKeysFromTheBrowser({page}) {
+  async keepsItsKeysFromTheBrowser(context, {page}) {
     await waitForFrames(page, 5);
     await page.evaluate(() => {
       window.prevented = {};
@@ -152,8 +155,8 @@ const checks = {
   },
 
   // A browser without WebGL2 gets a sentence, not an empty canvas.
-  async saysSoWithoutWebGL2() {
-    const run = await start({extraArgs: ['--disable-webgl2']});
+  async saysSoWithoutWebGL2({open, args}) {
+    const run = await open({extraArgs: ['--disable-webgl2']});
     await waitInPage(run.page, () => document.getElementById('message').textContent !== '', 30000);
     const message = await run.page.$eval('#message', (element) => element.textContent);
     assert.match(message, /WebGL2/);
@@ -162,23 +165,4 @@ const checks = {
   },
 };
 
-let served;
-async function start(options = {}) {
-  return openPage(served.url, options);
-}
-
-if (!checks[check]) {
-  console.error(`unknown check '${check}'; checks: ${Object.keys(checks).join(', ')}`);
-  process.exit(2);
-}
-served = await serve(path.resolve(webDir));
-let run = null;
-try {
-  // Checks that take no argument start their own pages.
-  if (checks[check].length > 0) run = await start();
-  await checks[check](run);
-  console.log(`${check}: passed`);
-} finally {
-  if (run) await run.browser.close();
-  served.server.close();
-}
+await runCheck(checks);

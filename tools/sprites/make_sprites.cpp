@@ -5,8 +5,6 @@
 
 #include "options.h"
 #include "sprite_art.h"
-#include "sprite_names.h"
-#include "tga.h"
 
 namespace {
 
@@ -29,17 +27,10 @@ int main(int argc, char** argv) {
   OptionValues options;
   const OptionsOutcome outcome = readOptions(options, spritesTool, argc, argv);
   if (outcome != OptionsOutcome::Run) return exitStatus(outcome);
-  const std::string folder = options.text[Folder];
-  SpritePicture picture;
-  TgaBytes bytes;
-  for (int k = 0; k < spriteCount; ++k) {
-    drawSpritePicture(picture, k);
-    encodeSpritePicture(bytes, picture);
-    const std::string path = folder + "/" + spriteFileNames[k];
-    if (!writeTgaFile(path.c_str(), bytes)) {
-      std::fprintf(stderr, "papercrowd-sprites: cannot write %s\n", path.c_str());
-      return 1;
-    }
+  std::string failed;
+  if (!writeSpriteFiles(options.text[Folder], failed)) {
+    std::fprintf(stderr, "papercrowd-sprites: cannot write %s\n", failed.c_str());
+    return 1;
   }
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "figure_drawing.h"
 #include "power_of_two.h"
+#include "sprite_names.h"
 #include "sprite_quad.h"
 
 // Every part is drawn in its quad's own coordinates: x from the joint along the part (the body's
@@ -227,4 +228,19 @@ void encodeSpritePicture(TgaBytes& out, const SpritePicture& picture) {
   header.bitsPerPixel = 32;
   header.descriptor = 8;
   encodeTga(out, header, picture.rgba.data());
+}
+
+bool writeSpriteFiles(const std::string& folder, std::string& failedPath) {
+  SpritePicture picture;
+  TgaBytes bytes;
+  for (int k = 0; k < spriteCount; ++k) {
+    drawSpritePicture(picture, k);
+    encodeSpritePicture(bytes, picture);
+    const std::string path = folder + "/" + spriteFileNames[k];
+    if (!writeTgaFile(path.c_str(), bytes)) {
+      failedPath = path;
+      return false;
+    }
+  }
+  return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "sprites.h"
@@ -32,3 +33,7 @@ void drawSpritePicture(SpritePicture& picture, int sprite);
 
 // The picture as a TGA file: 32 bits per pixel with 8 alpha bits, rows as stored.
 void encodeSpritePicture(TgaBytes& out, const SpritePicture& picture);
+
+// Draws all fourteen pictures and writes them as TGA files into folder under their table names.
+// Returns true, or false with failedPath naming the first file that could not be written.
+bool writeSpriteFiles(const std::string& folder, std::string& failedPath);

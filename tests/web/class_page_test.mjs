@@ -1,0 +1,490 @@
+// The page as a class uses it, in Debian's Chromium, headless: on a phone (touch buttons, a drag,
+// a layout that fits), the teaching panel (pause, one tick, reset, slow motion, the drive modes,
+// the energy plot), the page's pace, a lost WebGL context, and loading (progress on a slow line, a
+// missing file named, the page's weight, the pictures and the icon drawn in the page).
+//
+//   node class_page_test.mjs CHECK WEB_DIR TRACE ENERGY_AT_TICK NATIVE_DIR ICON_PROGRAM
+//
+// TRACE and ENERGY_AT_TICK are the native papercrowd-trace and papercrowd-energy-at-tick: the
+// page's figures and plot must agree with them exactly. NATIVE_DIR holds the native build's
+// pictures; ICON_PROGRAM is the native papercrowd-icon. Every page a check opens must leave its
+// console free of errors and warnings.
+
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import path from 'node:path';
+import {runCheck, serve, openPage, assertQuiet, phone, waitForFrames, waitInPage, heldFrame,
+        runTo, footprint, difference, press, shownCanvas, decodePng} from './browser.mjs';
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const [tracePath, energyPath, nativeDir, iconProgram] = process.argv.slice(4);
+
+// ---- The program's state through the page's functions, and the native tools' numbers.
+
+const ticks = (page) => page.evaluate(() => Module._papercrowd_ticks());
+
+// Frames drawn, animation frames run and ticks, read at one moment.
+const counts = (page) => page.evaluate(() => ({
+  frames: window.probe.frames, callbacks: window.probe.callbacks,
+  ticks: Module._papercrowd_ticks()}));
+
+// Camera, drive modes and mouse look.
+const controls = (page) => page.evaluate(() => ({
+  camera: [0, 1, 2, 3, 4].map((k) => Module._papercrowd_camera(k)),
+  limb: Module._papercrowd_limb_mode(), torso: Module._papercrowd_torso_mode(),
+  look: Module._papercrowd_mouse_look()}));
+
+async function pause(page) {
+  await page.click('#pause');
+  await waitInPage(page, () => Module._papercrowd_paused() === 1, 10000);
+}
+
+async function resume(page) {
+  await page.click('#pause');
+  await waitInPage(page, () => Module._papercrowd_paused() === 0, 10000);
+}
+
+// Pauses the page and checks every record's angles and momenta against the native trace of
+// the same number of ticks with the drives as at start; returns that tick.
+async function assertSameAsTrace(page) {
+  if (!(await page.evaluate(() => Module._papercrowd_paused()))) await pause(page);
+  const {tick, states} = await page.evaluate(() => ({
+    tick: Module._papercrowd_ticks(),
+    states: Array.from({length: 100}, (_, r) =>
+        Array.from({length: 26}, (_, k) => Module._papercrowd_state(r, k)))}));
+  const trace = execFileSync(tracePath, ['--ticks', String(tick)]).toString().trim().split('\n');
+  assert.equal(trace.length, 100);
+  trace.forEach((line, record) => {
+    const numbers = line.split(' ').map(Number);
+    assert.equal(numbers[0], tick);
+    assert.deepEqual(states[record], numbers.slice(2), `record ${record} at tick ${tick}`);
+  });
+  return tick;
+}
+
+// Sends a key or taps/clicks the button carrying its GLUT code.
+const button = (key) => `#buttons button[data-key="${key}"]`;
+
+// ---- Frame by frame: what a user sees.
+
+const checks = {
+  // Pause stops the ticks and the frames together; one tick steps exactly one; resumed, the
+  // page reaches the same state as the native trace of the same ticks.
+  async pauseStepAndResume(context, {page}) {
+    await waitForFrames(page, 20);
+    await pause(page);
+    const paused = await counts(page);
+    await sleep(1000);
+    const still = await counts(page);
+    assert.equal(still.ticks, paused.ticks, 'ticks went on while paused');
+    assert.equal(still.frames, paused.frames, 'frames went on while paused');
+    assert.equal(paused.ticks % 3, 0);
+    for (let step = 1; step <= 3; ++step) {
+      await page.click('#step');
+      await waitInPage(page, (t) => Module._papercrowd_ticks() === t, 10000, paused.ticks + step);
+      await sleep(200);
+      const now = await counts(page);
+      assert.equal(now.ticks, paused.ticks + step, `step ${step} ran more than one tick`);
+      // Each step shows its tick.
+      assert.equal(now.frames, paused.frames + step, `frames after step ${step}`);
+    }
+    await resume(page);
+    await waitForFrames(page, still.frames + 30);
+    assert.ok((await assertSameAsTrace(page)) > paused.ticks + 60);
+  },
+
+  // Reset: the start-up frame again, drives and camera as at load, and from there the same ticks
+  // as a page just loaded.
+  async resetGivesTheStartUpFrame({open}) {
+    const run = await open({holdAt: 1});
+    const {page} = run;
+    const startFrame = await heldFrame(page);
+    const atLoad = await controls(page);
+    await runTo(page, 30);
+    await press(page, 'F8');
+    await press(page, 'F10');
+    await press(page, 'ArrowUp', 5);
+    await press(page, 'ArrowLeft', 2);
+    await runTo(page, 40);
+    assert.notDeepEqual(await controls(page), atLoad);
+    await page.click('#reset');
+    const afterReset = await runTo(page, 41);
+    assert.equal(difference(afterReset, startFrame, 0).differing, 0, 'not the start-up frame');
+    assert.equal(await ticks(page), 0);
+    assert.deepEqual(await controls(page), atLoad);
+    await runTo(page, 80);
+    await assertSameAsTrace(page);
+    assertQuiet(run);
+    await run.browser.close();
+  },
+
+  // The stills that show each step (and each key) while paused leave the frames alone: after a
+  // reset, two steps and a key drawn as stills, the third step draws the frame that a page never
+  // paused draws at tick 3.
+  async stillsLeaveTheFramesAlone({open}) {
+    const run = await open({holdAt: 2});
+    const {page} = run;
+    const neverPaused = await heldFrame(page);
+    await page.evaluate(() => {
+      const probe = window.probe;
+      probe.holdAt = 0;
+      probe.held.splice(0).forEach((callback) => window.requestAnimationFrame(callback));
+    });
+    await waitForFrames(page, 10);
+    await pause(page);
+    await page.click('#reset');
+    for (const action of ['step', 'F9', 'step']) {
+      const frames = (await counts(page)).frames;
+      if (action === 'step') await page.click('#step');
+      else await press(page, action);
+      await waitForFrames(page, frames + 1);
+    }
+    await page.evaluate(() => { window.probe.readNext = true; });
+    await page.click('#step');
+    const third = await heldFrame(page);
+    assert.equal(await ticks(page), 3);
+    assert.equal(difference(third, neverPaused, 0).differing, 0, 'the stills moved the frames on');
+    assertQuiet(run);
+    await run.browser.close();
+  },
+
+  // Unpaused at full speed, every animation frame runs three ticks and draws one frame, as the
+  // desktop draws every third tick; at half and quarter speed, the same frames over two and four
+  // animation frames, and still the same ticks.
+  async paceThreeTicksAFrame(context, {page}) {
+    await waitForFrames(page, 30);
+    for (const [slow, label] of [[1, 'Full'], [2, '½'], [4, '¼']]) {
+      if (slow > 1) {
+        await page.click(`#speeds button[data-slow="${slow}"]`);
+        await sleep(300);
+      }
+      const a = await counts(page);
+      await sleep(3000);
+      const b = await counts(page);
+      const callbacks = b.callbacks - a.callbacks, frames = b.frames - a.frames;
+      console.log(`${label} speed: ${callbacks} animation frames, ${frames} drawn, ` +
+                  `${b.ticks - a.ticks} ticks`);
+      assert.ok(callbacks >= 30, `only ${callbacks} animation frames in 3 s`);
+      assert.equal(b.ticks - a.ticks, 3 * frames, 'three ticks a drawn frame');
+      assert.ok(Math.abs(frames * slow - callbacks) <= slow,
+                `${frames} frames drawn in ${callbacks} animation frames at 1/${slow}`);
+    }
+    await assertSameAsTrace(page);
+  },
+
+  // The mode display follows F8 to F11, from the keyboard and the buttons, paused or not.
+  async modeDisplayFollowsTheKeys(context, {page}) {
+    await waitForFrames(page, 5);
+    const shown = () => page.evaluate(() => [document.getElementById('limb-mode').textContent,
+                                             document.getElementById('torso-mode').textContent]);
+    const steps = [
+      ['start', /diagonals 10 to 18/, /not driven/],
+      ['F8', /diagonals 0 to 9/, /not driven/],
+      ['F10', /diagonals 0 to 9/, /one way/],
+      ['F11', /diagonals 0 to 9/, /other way/],
+      ['F9', /diagonals 10 to 18/, /not driven/],
+      ['pause'],
+      ['button 11', /diagonals 10 to 18/, /other way/],
+      ['F8', /diagonals 0 to 9/, /not driven/],
+      ['button 10', /diagonals 0 to 9/, /one way/],
+      ['button 9', /diagonals 10 to 18/, /not driven/],
+    ];
+    for (const [action, limb, torso] of steps) {
+      if (action === 'pause') { await pause(page); continue; }
+      if (action.startsWith('button')) await page.click(button(action.split(' ')[1]));
+      else if (action !== 'start') await press(page, action);
+      const [limbText, torsoText] = await shown();
+      assert.match(limbText, limb, `limbs after ${action}`);
+      assert.match(torsoText, torso, `torso after ${action}`);
+    }
+  },
+
+  // The plot's latest values for the record chosen are the energy function's at that tick, as
+  // the native build computes it: record 0 unless chosen, then record 37.
+  async energyPlotIsTheEnergyFunction(context, {page}) {
+    await waitForFrames(page, 20);
+    for (const record of [0, 37]) {
+      if (record !== 0) {
+        await page.click('#record', {clickCount: 3});
+        await page.keyboard.type(String(record));
+        await page.keyboard.press('Tab');
+        await resume(page);
+        await waitInPage(page, () => window.energyPlot.tick > Module._papercrowd_ticks() - 3 &&
+                                     Module._papercrowd_energy_count() > 30, 20000);
+      }
+      await pause(page);
+      const plotted = await page.evaluate(() => ({...window.energyPlot}));
+      assert.equal(plotted.record, record);
+      assert.equal(plotted.tick, await ticks(page));
+      const [kinetic, potential, total] = execFileSync(
+          energyPath, [String(plotted.tick), String(record)]).toString().trim().split(' ').map(Number);
+      assert.deepEqual([plotted.kinetic, plotted.potential, plotted.total], [kinetic, potential, total],
+                       `record ${record} at tick ${plotted.tick}`);
+    }
+  },
+
+  // A lost context: the page says so, frames and ticks stop; given back, the picture comes back
+  // with its pictures and the crowd goes on with the same ticks.
+  async lostContextComesBack(context, {page}) {
+    await waitForFrames(page, 20);
+    const before = footprint(await shownCanvas(page));
+    await page.evaluate(() => {
+      window.loseContext = document.getElementById('canvas').getContext('webgl2')
+                               .getExtension('WEBGL_lose_context');
+      window.loseContext.loseContext();
+    });
+    await waitInPage(page, () => Module._papercrowd_context_lost() === 1, 10000);
+    assert.match(await page.$eval('#message', (m) => m.textContent), /graphics/);
+    const lost = await counts(page);
+    await sleep(1000);
+    const still = await counts(page);
+    assert.equal(still.frames, lost.frames, 'frames went on without a context');
+    assert.equal(still.ticks, lost.ticks, 'ticks went on without a context');
+    await page.evaluate(() => window.loseContext.restoreContext());
+    await waitForFrames(page, still.frames + 20, 20000);
+    assert.equal(await page.$eval('#message', (m) => m.textContent), '');
+    const after = footprint(await shownCanvas(page));
+    assert.ok(after.coloured > 0.7 * before.coloured && after.coloured < 1.3 * before.coloured,
+              `coloured pixels ${before.coloured} before the loss, ${after.coloured} after`);
+    await assertSameAsTrace(page);
+  },
+
+  // ---- On a phone.
+
+  // At 390 x 844 and 360 x 740 nothing overflows sideways, the canvas is scaled down with its
+  // 400 x 400 drawing buffer and the buttons are at least 44 pixels tall; on a wide screen the
+  // canvas, the panel and the plot stand side by side.
+  async fitsPhonesAndWideScreens({open}) {
+    const layout = () => ({
+      viewport: document.querySelector('meta[name="viewport"]')?.content || '',
+      overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+      canvas: ['width', 'height', 'clientWidth', 'clientHeight'].map(
+          (side) => document.getElementById('canvas')[side]),
+      lowestButton: Math.min(...Array.from(document.querySelectorAll('button'),
+                                           (b) => b.getBoundingClientRect().height)),
+      boxes: ['view', 'panel', 'energy'].map((id) => {
+        const r = document.getElementById(id).getBoundingClientRect();
+        return {left: r.left, right: r.right, top: r.top};
+      })});
+    for (const viewport of [phone, {...phone, width: 360, height: 740},
+                            {width: 1280, height: 900}]) {
+      const run = await open({viewport});
+      await waitForFrames(run.page, 3);
+      const seen = await run.page.evaluate(layout);
+      const name = `${viewport.width} x ${viewport.height}`;
+      assert.match(seen.viewport, /width=device-width/);
+      assert.ok(seen.overflow <= 0, `${name}: overflows sideways by ${seen.overflow} px`);
+      assert.deepEqual(seen.canvas.slice(0, 2), [400, 400]);
+      assert.ok(seen.lowestButton >= 44, `${name}: a button ${seen.lowestButton} px tall`);
+      if (viewport.width < 400) {
+        assert.ok(seen.canvas[2] < 400 && seen.canvas[2] >= viewport.width - 40,
+                  `${name}: canvas shown ${seen.canvas[2]} px wide`);
+      } else {
+        const [view, panel, energy] = seen.boxes;
+        assert.ok(view.right <= panel.left && panel.right <= energy.left &&
+                  Math.abs(view.top - panel.top) < 2 && Math.abs(panel.top - energy.top) < 2,
+                  `${name}: not side by side: ${JSON.stringify(seen.boxes)}`);
+      }
+      assertQuiet(run);
+      await run.browser.close();
+    }
+  },
+
+  // Forty taps on "fly forward" bring the near figures out of the fog, as forty Up presses do;
+  // a finger dragged right turns the view right and one dragged down tilts it down, as mouse look
+  // does.
+  async touchFliesAndLooks({open}) {
+    const run = await open({viewport: phone, holdAt: 20});
+    const {page} = run;
+    const before = footprint(await heldFrame(page), 200, 200, 120);
+    for (let i = 0; i < 40; ++i) await page.tap(button(101));
+    const flown = footprint(await runTo(page, 23), 200, 200, 120);
+    assert.ok(flown.meanSaturation > 1.5 * before.meanSaturation,
+              `saturation ${before.meanSaturation} -> ${flown.meanSaturation}`);
+    assert.ok(Math.abs((await controls(page)).camera[2] - (100 - 40)) < 1e-6);
+    // Back at the start, where the whole crowd is in view, to look around.
+    await page.tap('#reset');
+
+    const box = await page.$eval('#canvas', (c) => {
+      c.scrollIntoView({block: 'center'});  // the panel's reset button lies further down
+      const r = c.getBoundingClientRect();
+      return {x: r.x + r.width / 2, y: r.y + r.height / 2, scale: c.width / c.clientWidth};
+    });
+    const dragBy = async (dx, dy) => {
+      await page.touchscreen.touchStart(box.x, box.y);
+      for (let i = 1; i <= 10; ++i) await page.touchscreen.touchMove(box.x + dx * i / 10, box.y + dy * i / 10);
+      await page.touchscreen.touchEnd();
+    };
+    const unturned = footprint(await runTo(page, 25));
+    const yaw = (await controls(page)).camera[3];
+    await dragBy(50, 0);
+    const turned = footprint(await runTo(page, 27));
+    const turn = yaw - (await controls(page)).camera[3];
+    assert.ok(Math.abs(turn - 50 * box.scale * 0.005) < 0.01, `turned ${turn} rad`);
+    assert.ok(turned.centreX < unturned.centreX - 30, `centre x ${unturned.centreX} -> ${turned.centreX}`);
+    await dragBy(0, 40);
+    const tilted = footprint(await runTo(page, 29));
+    assert.ok(tilted.centreY < turned.centreY - 20, `centre y ${turned.centreY} -> ${tilted.centreY}`);
+    assertQuiet(run);
+    await run.browser.close();
+  },
+
+  // Tapped on a phone, F8 and F10 switch the drives: the figures then move otherwise than the
+  // native trace with the drives as at start.
+  async driveButtonsOnAPhone({open}) {
+    for (const [key, limb, torso] of [[8, 1, 0], [10, 0, -1]]) {
+      const run = await open({viewport: phone});
+      await waitForFrames(run.page, 5);
+      await run.page.tap(button(key));
+      const seen = await controls(run.page);
+      assert.deepEqual([seen.limb, seen.torso], [limb, torso], `after the F${key} button`);
+      await waitForFrames(run.page, 40);
+      await assert.rejects(assertSameAsTrace(run.page), /record/, `F${key} changed nothing`);
+      assertQuiet(run);
+      await run.browser.close();
+    }
+  },
+
+  // Each button delivers its key: clicked with a mouse, it leaves the camera, the drives and
+  // mouse look as the key does from the same start (the page paused, reset in between).
+  async buttonsSendTheirKeys(context, {page}) {
+    await waitForFrames(page, 5);
+    await pause(page);
+    const table = [[101, 'ArrowUp'], [103, 'ArrowDown'], [100, 'ArrowLeft'], [102, 'ArrowRight'],
+                   [8, 'F8'], [9, 'F9'], [10, 'F10'], [11, 'F11'], [108, 'Insert']];
+    const untouched = await controls(page);
+    for (const [key, name] of table) {
+      await page.click('#reset');
+      if (name === 'F9') await press(page, 'F8');  // F9 only shows from F8's modes
+      await press(page, name);
+      const byKey = await controls(page);
+      await page.click('#reset');
+      if (name === 'F9') await press(page, 'F8');
+      await page.click(button(key));
+      const byButton = await controls(page);
+      assert.deepEqual(byButton, byKey, `the button for ${name}`);
+      if (name !== 'F9') assert.notDeepEqual(byButton, untouched, `${name} did nothing`);
+    }
+    // Held, a button repeats as a held key does, and stops when let go.
+    await page.click('#reset');
+    const forward = await (await page.$(button(101))).boundingBox();
+    await page.mouse.move(forward.x + forward.width / 2, forward.y + forward.height / 2);
+    await page.mouse.down();
+    await sleep(1500);
+    await page.mouse.up();
+    const flown = 100 - (await controls(page)).camera[2];
+    await sleep(300);
+    assert.equal(100 - (await controls(page)).camera[2], flown, 'went on after being let go');
+    assert.ok(flown >= 10, `held 1.5 s, flew ${flown} units`);
+    // F4 last: the program ends.
+    await page.click(button(4));
+    await waitInPage(page, () => /ended/.test(document.getElementById('message').textContent), 10000);
+  },
+
+  // ---- Loading.
+
+  // On a 1.6 Mbit/s line the page counts the bytes of the total before the first frame.
+  async throttledLoadShowsProgress({open}) {
+    // Every text the progress line shows, with when it appeared.
+    const recordProgress = () => {
+      window.progressSeen = [];
+      document.addEventListener('DOMContentLoaded', () => {
+        const line = document.getElementById('progress');
+        const note = () => window.progressSeen.push({text: line.textContent, at: performance.now()});
+        note();
+        new MutationObserver(note).observe(line, {childList: true, characterData: true, subtree: true});
+      });
+    };
+    const run = await open({bitsPerSecond: 1.6e6, setUp: recordProgress});
+    const {page} = run;
+    await waitForFrames(page, 1, 120000);
+    const {seen, firstFrameAt} = await page.evaluate(() => ({
+      seen: window.progressSeen, firstFrameAt: window.probe.firstFrameAt}));
+    console.log(`throttled to 1.6 Mbit/s: first frame after ${(firstFrameAt / 1000).toFixed(2)} s`);
+    const partial = seen.filter(({text, at}) => {
+      const m = text.match(/^Loading: (\d+) KB of (\d+) KB$/);
+      return m && Number(m[1]) < Number(m[2]) && at < firstFrameAt;
+    });
+    assert.ok(partial.length >= 3, `progress of the total before the first frame ${partial.length} ` +
+              `times; the line showed: ${seen.slice(0, 3).concat(seen.slice(-3)).map((s) => s.text)}`);
+    assertQuiet(run);
+    await run.browser.close();
+  },
+
+  // Without its .wasm on the server, the page names the file instead of staying blank.
+  async missingWasmIsNamed() {
+    const served = await serve(path.resolve(process.argv[3]), {missing: ['papercrowd.wasm']});
+    const run = await openPage(served.url);
+    await waitInPage(run.page, () => document.getElementById('message').textContent !== '', 30000);
+    const message = await run.page.$eval('#message', (m) => m.textContent);
+    assert.match(message, /could not load papercrowd\.wasm: the server answered 404/);
+    assert.equal(await run.page.evaluate(() => window.probe.frames), 0);
+    // The browser itself reports the failed request; nothing else may appear.
+    assertQuiet(run, [/status of 404/]);
+    await run.browser.close();
+    served.server.close();
+  },
+
+  // Everything the page fetches comes to at most 400 KB; no pictures and no /favicon.ico.
+  async pageWeighsAtMost400KB({served}, {page}) {
+    await waitForFrames(page, 10);
+    const firstFrameAt = await page.evaluate(() => window.probe.firstFrameAt);
+    const fetched = served.requests.map(({name, status}) => {
+      assert.equal(status, 200, `${name} answered ${status}`);
+      return [name, fs.statSync(path.join(path.resolve(process.argv[3]),
+                                          name === '/' ? 'index.html' : name)).size];
+    });
+    const total = fetched.reduce((sum, [, size]) => sum + size, 0);
+    console.log(`fetched ${JSON.stringify(fetched)}: ${total} bytes; first frame after ` +
+                `${(firstFrameAt / 1000).toFixed(2)} s on loopback`);
+    assert.deepEqual(fetched.map(([name]) => name).sort(), ['/', '/papercrowd.js', '/papercrowd.wasm']);
+    assert.ok(total <= 400 * 1024, `${total} bytes`);
+  },
+
+  // The fourteen pictures the page drew into its file system are the native build's, byte for
+  // byte.
+  async picturesAreTheNativeOnes(context, {page}) {
+    await waitForFrames(page, 3);
+    const names = fs.readdirSync(nativeDir).filter((name) => name.endsWith('.tga')).sort();
+    assert.equal(names.length, 14);
+    const inPage = await page.evaluate(async (files) => {
+      const hashes = {};
+      for (const name of files) {
+        const digest = await crypto.subtle.digest('SHA-256', FS.readFile(name));
+        hashes[name] = Array.from(new Uint8Array(digest), (b) => b.toString(16).padStart(2, '0')).join('');
+      }
+      return hashes;
+    }, names);
+    for (const name of names) {
+      const native = crypto.createHash('sha256').update(fs.readFileSync(path.join(nativeDir, name)));
+      assert.equal(inPage[name], native.digest('hex'), `${name} differs from the native build's`);
+    }
+  },
+
+  // The page's icon is the one our generator draws (the native papercrowd-icon's at 32 pixels)
+  // and nothing asks for /favicon.ico.
+  async iconIsTheGenerators({served}, {page}) {
+    await waitForFrames(page, 3);
+    const href = await page.$eval('#icon', (link) => link.href);
+    assert.match(href, /^data:image\/png;base64,/);
+    const shown = decodePng(Buffer.from(href.split(',')[1], 'base64'));
+    const nativeFile = path.resolve('icon-32.png');
+    execFileSync(iconProgram, [nativeFile, '32']);
+    const native = decodePng(fs.readFileSync(nativeFile));
+    assert.deepEqual([shown.width, shown.height], [32, 32]);
+    let opaque = 0;
+    for (let i = 0; i < 32 * 32; ++i) {
+      assert.equal(shown.alpha[i] === 0, native.alpha[i] === 0, `pixel ${i}: transparency`);
+      if (native.alpha[i] !== 255) continue;
+      ++opaque;
+      assert.deepEqual(Array.from(shown.rgb.subarray(3 * i, 3 * i + 3)),
+                       Array.from(native.rgb.subarray(3 * i, 3 * i + 3)), `pixel ${i}`);
+    }
+    assert.ok(opaque > 200, `only ${opaque} opaque pixels`);
+    assert.ok(!served.requests.some(({name}) => name === '/favicon.ico'));
+  },
+};
+
+await runCheck(checks);
