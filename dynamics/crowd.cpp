@@ -9,13 +9,17 @@ FigureState jointAngles[figureCount];
 FigureState jointMomenta[figureCount];
 FigureState initialJointRates[figureCount];
 
-static void startingAngles(FigureState angles[figureCount]) {
+void startingPose(FigureState& angles) {
   // The Torso starts at exactly -1.57, a little off its drive target of -1.570796.
+  for (int k = 0; k < jointCount; ++k) {
+    angles[k] = 0.0;
+  }
+  angles[Torso] = -1.57;
+}
+
+static void startingAngles(FigureState angles[figureCount]) {
   for (int i = 0; i < figureCount; ++i) {
-    for (int k = 0; k < jointCount; ++k) {
-      angles[i][k] = 0.0;
-    }
-    angles[i][Torso] = -1.57;
+    startingPose(angles[i]);
   }
 }
 

@@ -17,6 +17,9 @@ extern FigureState initialJointRates[figureCount];  // rad/s, read once at start
 // then every record's momenta from its angles and rates.
 void setUpCrowd();
 
+// Every figure's starting angles: the Torso at -1.57, every other joint at 0.
+void startingPose(FigureState& angles);
+
 // The start-up state into a crowd's own records: every Torso at -1.57, every other angle 0, and
 // the momenta of a crowd at rest there. The figure model must be built.
 void startCrowd(FigureState momenta[figureCount], FigureState angles[figureCount]);
