@@ -69,6 +69,12 @@ else()
   if(TARGET icon)
     install(FILES ${CMAKE_BINARY_DIR}/papercrowd.png DESTINATION share/icons/hicolor/64x64/apps)
   endif()
+  # The Python module with its stub, where Debian's python3 looks.
+  if(TARGET papercrowd_python)
+    install(TARGETS papercrowd_python LIBRARY DESTINATION lib/python3/dist-packages)
+    install(FILES ${PROJECT_SOURCE_DIR}/python/papercrowd.pyi DESTINATION lib/python3/dist-packages)
+    set(python_depends ", python3, python3-numpy")
+  endif()
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -79,7 +85,7 @@ else()
   # The libraries the programs link (freeglut, GLU, GL, X11, the C and C++ runtimes) come from
   # dpkg-shlibdeps; the GL driver is loaded at run time, so it is named here.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri${python_depends}")
 endif()
 
 include(CPack)

@@ -31,16 +31,16 @@ void checkTimeStep(double h) {
 }
 
 void checkArray(const py::array& array, const char* name, py::ssize_t rows, py::ssize_t columns) {
-  const std::string wanted =
-      rows > 0 ? "(" + std::to_string(rows) + ", " + std::to_string(columns) + ")"
-               : "(" + std::to_string(columns) + ",)";
+  const std::string wanted = rows > 0
+                                 ? "(" + std::to_string(rows) + ", " + std::to_string(columns) + ")"
+                                 : "(" + std::to_string(columns) + ",)";
   if (!array.dtype().is(py::dtype::of<double>())) {
     throw py::type_error(std::string(name) + " must be a float64 array, not " +
                          std::string(py::str(array.dtype())));
   }
-  const bool shapeOk = rows > 0 ? array.ndim() == 2 && array.shape(0) == rows &&
-                                      array.shape(1) == columns
-                                : array.ndim() == 1 && array.shape(0) == columns;
+  const bool shapeOk =
+      rows > 0 ? array.ndim() == 2 && array.shape(0) == rows && array.shape(1) == columns
+               : array.ndim() == 1 && array.shape(0) == columns;
   if (!shapeOk) {
     throw py::value_error(std::string(name) + " must have shape " + wanted + ", not " +
                           std::string(py::str(py::getattr(array, "shape"))));

@@ -25,10 +25,10 @@ struct PyCrowd {
 // A (100, 13) view of the records, which keeps the crowd alive while it exists.
 py::array_t<double> recordsView(FigureState* records, const py::object& owner) {
   static_assert(sizeof(FigureState) == jointCount * sizeof(double), "records are packed");
-  return py::array_t<double>({figureCount, jointCount},
-                             {static_cast<py::ssize_t>(sizeof(FigureState)),
-                              static_cast<py::ssize_t>(sizeof(double))},
-                             &records[0][0], owner);
+  return py::array_t<double>(
+      {figureCount, jointCount},
+      {static_cast<py::ssize_t>(sizeof(FigureState)), static_cast<py::ssize_t>(sizeof(double))},
+      &records[0][0], owner);
 }
 
 void step(PyCrowd& crowd, long long ticks, int limbMode, int torsoMode, double h) {
@@ -71,8 +71,8 @@ disturb each other.
       .def_property_readonly(
           "p", [](py::object self) { return recordsView(self.cast<PyCrowd&>().momenta, self); },
           "Generalized momenta, kg m^2/s: float64 view of shape (100, 13).")
-      .def("step", &step, py::arg("ticks") = 1, py::arg("limb_mode") = 0,
-           py::arg("torso_mode") = 0, py::arg("time_step") = timeStep, R"doc(
+      .def("step", &step, py::arg("ticks") = 1, py::arg("limb_mode") = 0, py::arg("torso_mode") = 0,
+           py::arg("time_step") = timeStep, R"doc(
 Advance every figure by `ticks` ticks, as the demo's idle tick does.
 
 One tick steps the records in order 0..99, each by two steps of `time_step` seconds

@@ -69,14 +69,20 @@ motion and z along the joint axes; the base frame has y up.
           },
           "Each body's parent body, -1 for the Torso (hung from the fixed base).")
       .def_property_readonly(
-          "lengths", [](const ModelView&) { return perBody([](const BodyModel&, int) { return bodyLength; }); },
+          "lengths",
+          [](const ModelView&) {
+            return perBody([](const BodyModel&, int) { return bodyLength; });
+          },
           "Each body's length, m: its children hang from its far end.")
       .def_property_readonly(
           "joint_offsets",
-          [](const ModelView&) { return perBody([](const BodyModel& b, int) { return b.jointOffset; }); },
+          [](const ModelView&) {
+            return perBody([](const BodyModel& b, int) { return b.jointOffset; });
+          },
           "Where each joint sits along its parent's x axis, m (0 for the Torso's, at the base).")
       .def_property_readonly(
-          "masses", [](const ModelView&) { return perBody([](const BodyModel& b, int) { return b.mass; }); },
+          "masses",
+          [](const ModelView&) { return perBody([](const BodyModel& b, int) { return b.mass; }); },
           "Each body's mass, kg.")
       .def_property_readonly(
           "centres_of_mass",
@@ -111,11 +117,15 @@ motion and z along the joint axes; the base frame has y up.
           "Gravity's acceleration in the base frame (y up), m/s^2.")
       .def_property_readonly(
           "target_angles",
-          [](const ModelView&) { return perBody([](const BodyModel&, int k) { return targetAngles[k]; }); },
+          [](const ModelView&) {
+            return perBody([](const BodyModel&, int k) { return targetAngles[k]; });
+          },
           "The pose each PD controller pulls its joint towards, rad.")
       .def_property_readonly(
           "stiffness",
-          [](const ModelView&) { return perBody([](const BodyModel&, int k) { return stiffness[k]; }); },
+          [](const ModelView&) {
+            return perBody([](const BodyModel&, int k) { return stiffness[k]; });
+          },
           "Each PD controller's stiffness, N m/rad.")
       .def_property_readonly(
           "damping",
@@ -143,7 +153,8 @@ motion and z along the joint axes; the base frame has y up.
           [](const ModelView&) {
             // A driven figure (diagonal 18 under limb mode 0) with the torso drive at +1.
             const JointTorques t = drivesOnDiagonal(0, 1, crowdRows + crowdColumns - 2);
-            return perBody([&](const BodyModel&, int k) { return t.driveTorques[k] / driveTorque; });
+            return perBody(
+                [&](const BodyModel&, int k) { return t.driveTorques[k] / driveTorque; });
           },
           "Each joint's drive with every drive on (torso_mode +1), in units of drive_torque: the "
           "Torso and the four upper limbs; 0 for the joints no drive acts on.");

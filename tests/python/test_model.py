@@ -4,7 +4,7 @@ import subprocess
 import numpy as np
 import pytest
 
-from conftest import program
+from conftest import SOURCE_DIR, program
 
 
 def test_model_is_the_figure_the_program_builds(papercrowd):
@@ -72,3 +72,18 @@ def test_modes_are_what_the_modes_tool_prints(papercrowd, limb_mode, torso_mode,
         assert modes.amplification[i] == pytest.approx(float(row[6]), rel=1e-5), i
         assert papercrowd.JOINT_NAMES[modes.joints[i]] == row[7], i
     assert modes.equilibrium.shape == (13,) and modes.vectors.shape == (26, 26)
+
+
+def test_stub_names_what_the_module_has(papercrowd):
+    import ast
+
+    stub = ast.parse((SOURCE_DIR / "python" / "papercrowd.pyi").read_text())
+    declared = set()
+    for node in stub.body:
+        if isinstance(node, (ast.ClassDef, ast.FunctionDef)):
+            declared.add(node.name)
+        elif isinstance(node, ast.AnnAssign):
+            declared.add(node.target.id)
+    declared.discard("FloatArray")
+    public = {name for name in dir(papercrowd) if not name.startswith("_")} | {"__version__"}
+    assert declared == public
