@@ -82,8 +82,10 @@ def test_step_lets_other_python_threads_run(papercrowd):
     while worker.is_alive():
         samples.append(time.perf_counter())
     worker.join()
-    # With the GIL held for the whole call this thread could not run between start and end.
-    during = [t for t in samples if span["start"] < t < span["end"]]
+    # With the GIL held for the whole call this thread could run only once step had returned
+    # (before the worker reads the clock again): never in the first half of the span.
+    half = span["start"] + 0.5 * (span["end"] - span["start"])
+    during = [t for t in samples if span["start"] < t < half]
     assert len(during) > 100, f"{len(during)} samples while step ran"
 
 
