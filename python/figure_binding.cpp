@@ -12,40 +12,28 @@
 
 namespace {
 
-// The figure at (row, column) under the two modes, evaluated once at (q, p).
-struct Evaluation {
-  FigureWorkspace workspace = {};
-  FigureState jointRates, momentumRates;
-};
+using ArrayPair = std::pair<py::array_t<double>, py::array_t<double>>;
 
-void evaluate(Evaluation& out, const py::array& q, const py::array& p, int row, int column,
-              int limbMode, int torsoMode) {
+// What one evaluation of the figure hands back: (qdot, pdot) or the torques inside pdot.
+enum class FigureOutput { Rates, Torques };
+
+// The figure at (row, column) under the two modes, evaluated once at (q, p).
+template <FigureOutput output>
+ArrayPair evaluateFigure(const py::array& q, const py::array& p, int row, int column, int limbMode,
+                         int torsoMode) {
   FigureState angles, momenta;
   readFigureState(angles, q, "q");
   readFigureState(momenta, p, "p");
   checkGridPlace(row, column);
   checkModes(limbMode, torsoMode);
-  setFigureDrives(out.workspace.torques, limbMode, torsoMode, row, column);
-  evaluateDerivatives(out.workspace, momenta, angles, out.momentumRates, out.jointRates);
-}
-
-std::pair<py::array_t<double>, py::array_t<double>> derivatives(const py::array& q,
-                                                                const py::array& p, int row,
-                                                                int column, int limbMode,
-                                                                int torsoMode) {
-  Evaluation e;
-  evaluate(e, q, p, row, column, limbMode, torsoMode);
-  return {figureArray(e.jointRates), figureArray(e.momentumRates)};
-}
-
-std::pair<py::array_t<double>, py::array_t<double>> jointTorques(const py::array& q,
-                                                                 const py::array& p, int row,
-                                                                 int column, int limbMode,
-                                                                 int torsoMode) {
-  Evaluation e;
-  evaluate(e, q, p, row, column, limbMode, torsoMode);
-  return {figureArray(e.workspace.torques.pdTorques),
-          figureArray(e.workspace.torques.driveTorques)};
+  FigureWorkspace workspace = {};
+  FigureState jointRates, momentumRates;
+  setFigureDrives(workspace.torques, limbMode, torsoMode, row, column);
+  evaluateDerivatives(workspace, momenta, angles, momentumRates, jointRates);
+  if (output == FigureOutput::Rates) {
+    return {figureArray(jointRates), figureArray(momentumRates)};
+  }
+  return {figureArray(workspace.torques.pdTorques), figureArray(workspace.torques.driveTorques)};
 }
 
 std::pair<double, double> energy(const py::array& q, const py::array& p) {
@@ -72,8 +60,8 @@ Raises TypeError for another dtype, ValueError for another shape or a value out 
 }  // namespace
 
 void bindFigure(py::module_& module) {
-  module.def("derivatives", &derivatives, py::arg("q"), py::arg("p"), py::arg("row"),
-             py::arg("column"), py::arg("limb_mode") = 0, py::arg("torso_mode") = 0,
+  module.def("derivatives", &evaluateFigure<FigureOutput::Rates>, py::arg("q"), py::arg("p"),
+             py::arg("row"), py::arg("column"), py::arg("limb_mode") = 0, py::arg("torso_mode") = 0,
              (std::string(R"doc(
 Hamilton's equations of one figure: returns (qdot, pdot), two float64 arrays of shape (13,).
 
@@ -82,8 +70,8 @@ velocity term, the PD torques and the drive torques. Exactly what one C++ evalua
 inside Crowd.step returns for this figure.
 )doc") + figureArguments)
                  .c_str());
-  module.def("joint_torques", &jointTorques, py::arg("q"), py::arg("p"), py::arg("row"),
-             py::arg("column"), py::arg("limb_mode") = 0, py::arg("torso_mode") = 0,
+  module.def("joint_torques", &evaluateFigure<FigureOutput::Torques>, py::arg("q"), py::arg("p"),
+             py::arg("row"), py::arg("column"), py::arg("limb_mode") = 0, py::arg("torso_mode") = 0,
              (std::string(R"doc(
 The figure's joint torques at (q, p): returns (pd, drive), two float64 arrays of shape (13,),
 N m. pd pulls each joint towards target_angles with the stiffness and damping of the model;
