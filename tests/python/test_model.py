@@ -1,10 +1,8 @@
 """The model and the modes as arrays: what the program builds and papercrowd-modes prints."""
-import subprocess
-
 import numpy as np
 import pytest
 
-from conftest import SOURCE_DIR, program
+from conftest import SOURCE_DIR, program, run_tool
 
 
 def test_model_is_the_figure_the_program_builds(papercrowd):
@@ -31,8 +29,7 @@ def test_model_is_the_figure_the_program_builds(papercrowd):
 
 
 def test_version_is_the_projects(papercrowd):
-    out = subprocess.run([program("PAPERCROWD_TRACE"), "--version"], capture_output=True,
-                         text=True, check=True).stdout
+    out = run_tool([program("PAPERCROWD_TRACE"), "--version"])
     assert papercrowd.__version__ and papercrowd.__version__ in out
 
 
@@ -48,10 +45,9 @@ def test_everything_has_a_docstring(papercrowd):
 
 
 def tool_modes(limb_mode, torso_mode, diagonal, time_step):
-    out = subprocess.run(
+    out = run_tool(
         [program("PAPERCROWD_MODES"), "--limb-mode", str(limb_mode), "--torso-mode",
-         str(torso_mode), "--diagonal", str(diagonal), "--time-step", repr(time_step)],
-        capture_output=True, text=True, check=True).stdout.splitlines()
+         str(torso_mode), "--diagonal", str(diagonal), "--time-step", repr(time_step)]).splitlines()
     residual = float(out[0].split()[1])
     rows = [line.split() for line in out[1:] if line.startswith("mode ")]
     return residual, rows
