@@ -14,10 +14,13 @@ foreach(tool papercrowd-trace papercrowd-modes papercrowd-long-run)
   endif()
 endforeach()
 
+include(${PROJECT_SOURCE_DIR}/cmake/physics_page.cmake)
+
 set(CPACK_PACKAGE_NAME papercrowd)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "papercrowd")
-set(CPACK_PACKAGE_CONTACT "papercrowd developers <papercrowd@example.org>")
+set(CPACK_PACKAGE_VENDOR "the papercrowd authors")
+set(papercrowd_contact "papercrowd developers <papercrowd@papercrowd.org>")
+set(CPACK_PACKAGE_CONTACT ${papercrowd_contact})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "live demonstration of articulated-body dynamics")
 set(CPACK_STRIP_FILES ON)
 
@@ -26,58 +29,73 @@ if(EMSCRIPTEN)
   # ready to unpack onto a web server.
   set(web_dir $<TARGET_FILE_DIR:papercrowd>)
   install(FILES ${CMAKE_BINARY_DIR}/index.html $<TARGET_FILE:papercrowd> ${web_dir}/papercrowd.wasm
-                ${web_dir}/papercrowd.data DESTINATION .)
+                ${web_dir}/papercrowd.data ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME papercrowd-${PROJECT_VERSION}-web)
 elseif(WIN32)
-  # One folder: the demo, its pictures, the tools and a README on the keys and the tools. cpack
-  # packs what the cross build made (the demo, the pictures, the trace tool) without building
+  # One folder: the demo, its pictures, the tools, the physics page with its pictures, the licence
+  # and a README on the keys and the tools. cpack packs what the cross build made without building
   # every other target of the tree for Windows first.
   set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
   install(TARGETS papercrowd ${study_tools} RUNTIME DESTINATION .)
-  install(FILES ${sprite_files} DESTINATION .)
-  set(tool_usage_papercrowd-trace
-      "[--ticks N] [--every K] [--limb-mode M] [--torso-mode T]\n    steps the crowd headlessly and prints each reported tick as 100 lines\n    TICK RECORD q0 .. q12 p0 .. p12")
+  install(FILES ${sprite_files} ${physics_page_files} ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+  set(tool_usage_papercrowd-trace "steps the crowd headlessly and prints its states")
   set(tool_usage_papercrowd-modes
-      "[--limb-mode M] [--torso-mode T] [--diagonal D]\n    one figure's equilibrium, the modes of its linearization and what one tick does to each")
+      "one figure's equilibrium, the modes of its linearization and what one tick does to each")
   set(tool_usage_papercrowd-long-run
-      "[TICKS]\n    every drive-mode combination for many ticks: do the states stay finite")
+      "every drive-mode combination for many ticks: do the states stay finite")
   set(tools "")
   foreach(tool ${study_tools})
-    string(APPEND tools "  ${tool}.exe ${tool_usage_${tool}}\n")
+    string(APPEND tools "  ${tool}.exe\n      ${tool_usage_${tool}}\n")
   endforeach()
   set(version ${PROJECT_VERSION})
+  file(READ ${PROJECT_SOURCE_DIR}/packaging/keys.txt keys)
+  # Windows' own line ends throughout, those of the substituted text too: the second pass turns
+  # every line end of the first one's output into CRLF.
   configure_file(${PROJECT_SOURCE_DIR}/packaging/README-windows.txt
-                 ${CMAKE_BINARY_DIR}/packaging/README.txt @ONLY NEWLINE_STYLE CRLF)
+                 ${CMAKE_BINARY_DIR}/packaging/README-lf.txt @ONLY)
+  configure_file(${CMAKE_BINARY_DIR}/packaging/README-lf.txt ${CMAKE_BINARY_DIR}/packaging/README.txt
+                 @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${CMAKE_BINARY_DIR}/packaging/README.txt DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME papercrowd-${PROJECT_VERSION}-windows-x86_64)
 else()
   # Debian layout: the demo with its pictures in a folder of their own, a launcher on the PATH
-  # that starts it there, the tools beside the launcher, the documents, a menu entry and its icon.
+  # that starts it there, the tools beside the launcher, their manual pages, the user's pages and
+  # the licence, a menu entry and its icon.
+  set(deb_prefix /usr)
   set(demo_dir lib/papercrowd)
+  set(demo_folder ${deb_prefix}/${demo_dir})  # where the launcher's help says the pictures are
   install(TARGETS papercrowd RUNTIME DESTINATION ${demo_dir})
   install(FILES ${sprite_files} DESTINATION ${demo_dir})
   set(demo_dir_from_bin ../${demo_dir})
-  configure_file(${PROJECT_SOURCE_DIR}/packaging/papercrowd.in
-                 ${CMAKE_BINARY_DIR}/packaging/papercrowd @ONLY)
-  install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/papercrowd DESTINATION bin)
+  set(version ${PROJECT_VERSION})
+  file(READ ${PROJECT_SOURCE_DIR}/packaging/keys.txt keys)
+  set(launcher ${CMAKE_BINARY_DIR}/packaging/papercrowd)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/papercrowd.in ${launcher} @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                  WORLD_READ WORLD_EXECUTE)
+  install(PROGRAMS ${launcher} DESTINATION bin)
   install(TARGETS ${study_tools} RUNTIME DESTINATION bin)
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/papercrowd)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs DESTINATION share/doc/papercrowd)
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/papercrowd.desktop DESTINATION share/applications)
-  if(TARGET icon)
-    install(FILES ${CMAKE_BINARY_DIR}/papercrowd.png DESTINATION share/icons/hicolor/64x64/apps)
-  endif()
   # The Python module with its stub, where Debian's python3 looks.
   if(TARGET papercrowd_python)
     install(TARGETS papercrowd_python LIBRARY DESTINATION lib/python3/dist-packages)
     install(FILES ${PROJECT_SOURCE_DIR}/python/papercrowd.pyi DESTINATION lib/python3/dist-packages)
+    install(FILES ${PROJECT_SOURCE_DIR}/docs/python.md ${PROJECT_SOURCE_DIR}/docs/python-step-size.png
+                  ${PROJECT_SOURCE_DIR}/docs/python-torso-drive-energy.png
+            DESTINATION share/doc/papercrowd/docs)
     set(python_depends ", python3, python3-numpy")
+    set(python_readme "\n- `import papercrowd` in Debian's `python3`: the same crowd and one figure's equations,\n  energy and torques as numpy arrays; `docs/python.md` in this folder documents it.")
+  endif()
+  add_subdirectory(${PROJECT_SOURCE_DIR}/packaging/deb ${CMAKE_BINARY_DIR}/packaging/deb)
+  install(FILES ${physics_page_files} DESTINATION share/doc/papercrowd/docs)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/papercrowd.desktop DESTINATION share/applications)
+  if(TARGET icon)
+    install(FILES ${CMAKE_BINARY_DIR}/papercrowd.png DESTINATION share/icons/hicolor/64x64/apps)
   endif()
 
   set(CPACK_GENERATOR DEB)
-  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_PACKAGING_INSTALL_PREFIX ${deb_prefix})
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # papercrowd_<version>_<arch>.deb
   set(CPACK_DEBIAN_PACKAGE_SECTION science)
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
@@ -86,6 +104,8 @@ else()
   # dpkg-shlibdeps; the GL driver is loaded at run time, so it is named here.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri${python_depends}")
+  # xvfb-run starts it where there is no screen, as the launcher suggests.
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xvfb")
 endif()
 
 include(CPack)

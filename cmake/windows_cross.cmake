@@ -1,7 +1,9 @@
 # The demo cross-built for Windows x86-64 with Debian's MinGW-w64, into windows/ of this build: a
 # static papercrowd.exe (no DLLs needed) with the fourteen pictures beside it, drawn by this
-# build's own generator. freeglut comes as a static MinGW library built once from Debian's source
-# package (scripts/freeglut-mingw.sh). Built with the rest; `--target papercrowd-windows` alone.
+# build's own generator, and the study tools; the modes tool takes Eigen from the same Debian
+# headers as this build (Eigen is headers only). freeglut comes as a static MinGW library built
+# once from Debian's source package (scripts/freeglut-mingw.sh). Built with the rest;
+# `--target papercrowd-windows` alone.
 include(ExternalProject)
 
 if(DEFINED ENV{XDG_CACHE_HOME})
@@ -13,8 +15,8 @@ set(freeglut_prefix ${freeglut_cache}/papercrowd/freeglut-mingw/prefix)
 set(windows_toolchain ${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake)
 set(PAPERCROWD_WINDOWS_DIR ${CMAKE_BINARY_DIR}/windows)
 
-# What the Windows build makes.
-set(windows_targets papercrowd sprites papercrowd-trace)
+# What the Windows build makes: the demo, its pictures and the study tools.
+set(windows_targets papercrowd sprites papercrowd-trace papercrowd-modes papercrowd-long-run)
 list(TRANSFORM windows_targets PREPEND "--target;" OUTPUT_VARIABLE windows_target_args)
 
 # Static freeglut needs FREEGLUT_STATIC and the Windows libraries it calls; -static links the C and
@@ -31,6 +33,7 @@ ExternalProject_Add(papercrowd-windows
           -DCMAKE_C_FLAGS=-DFREEGLUT_STATIC -DCMAKE_CXX_FLAGS=-DFREEGLUT_STATIC
           "-DCMAKE_CXX_STANDARD_LIBRARIES=-lgdi32 -lwinmm" -DCMAKE_EXE_LINKER_FLAGS=-static
           -DPAPERCROWD_WERROR=${PAPERCROWD_WERROR}
+          -DEigen3_DIR=${Eigen3_DIR}
           -DPAPERCROWD_HOST_SPRITES=$<TARGET_FILE:papercrowd-sprites>
   BUILD_COMMAND ${CMAKE_COMMAND} --build ${PAPERCROWD_WINDOWS_DIR} ${windows_target_args}
   INSTALL_COMMAND ""

@@ -17,17 +17,19 @@ packages=(
   xdotool x11-apps
   clang libclang-rt-14-dev llvm clang-format
   g++-mingw-w64-x86-64
+  g++-aarch64-linux-gnu
   libeigen3-dev
   gnuplot-nox
   libmpfr-dev
-  libpng-dev desktop-file-utils
+  libpng-dev desktop-file-utils help2man man-db
   emscripten chromium python3
   pybind11-dev python3-numpy python3-pytest python3-matplotlib
 )
 # npm installs the browser tests' node modules; a node that brings its own npm needs no package.
 command -v npm >/dev/null || packages+=(npm)
 # Wine runs the Windows build in the tests; its recommends (fonts, 32-bit parts) are not needed.
-lean_packages=(wine64)
+# qemu-user runs the ARM64 build, called by name: no binfmt registration (its recommends) needed.
+lean_packages=(wine64 qemu-user)
 
 case "${1:-}" in
   "") packages+=("${demo_packages[@]}") ;;

@@ -33,9 +33,9 @@ awk '$2 == 99' "$data/trace.txt" > "$data/record99.txt"
 # record 0 (a tick is two steps), and the modes at the smaller step.
 small_step=0.005
 "$modes" --time-step "$small_step" > "$data/modes-small.txt"
-"$build/papercrowd-trace" --ticks 476 --every 1 | awk '$2 == 0' > "$data/demo-step.txt"
-"$build/papercrowd-trace" --ticks 1000 --every 1 --time-step "$small_step" |
-  awk '$2 == 0' > "$data/small-step.txt"
+"$build/papercrowd-trace" --ticks 476 --every 1 --record 0 > "$data/demo-step.txt"
+"$build/papercrowd-trace" --ticks 1000 --every 1 --time-step "$small_step" --record 0 \
+  > "$data/small-step.txt"
 # The right hand's PD pose: its world angle less its parent's, from the equilibrium's geometry.
 hand_target=$(awk '!/^#/ { w[$2] = atan2($7 - $5, $6 - $4) } END { printf "%.6f", w[3] - w[2] }' \
   "$data/bodies.txt")

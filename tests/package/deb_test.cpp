@@ -27,6 +27,7 @@ namespace {
 const std::string debFile = DEB_FILE;
 const std::string sourceDir = SOURCE_DIR;
 const std::string buildTrace = TRACE_PATH;  // the build's own papercrowd-trace
+const std::string version = PAPERCROWD_VERSION;
 
 const std::string demoDir = "/usr/lib/papercrowd";  // the demo beside its pictures
 const std::vector<std::string> toolNames = {"papercrowd-trace", "papercrowd-modes",
@@ -121,12 +122,17 @@ TEST(DebContents, HoldsTheDemoWithItsPicturesTheToolsTheDocumentsAndTheMenuEntry
       {"/usr/bin/papercrowd", true},
       {demoDir + "/papercrowd", true},
       {"/usr/share/doc/papercrowd/README.md", false},
+      {"/usr/share/doc/papercrowd/copyright", false},
+      {"/usr/share/man/man1/papercrowd.1.gz", false},
       {"/usr/share/doc/papercrowd/docs/physics.md", false},
       {"/usr/share/applications/papercrowd.desktop", false},
       {"/usr/share/icons/hicolor/64x64/apps/papercrowd.png", false},
   };
   for (const char* picture : spriteFileNames) expected.push_back({demoDir + "/" + picture, false});
-  for (const std::string& tool : toolNames) expected.push_back({"/usr/bin/" + tool, true});
+  for (const std::string& tool : toolNames) {
+    expected.push_back({"/usr/bin/" + tool, true});
+    expected.push_back({"/usr/share/man/man1/" + tool + ".1.gz", false});
+  }
   // Every picture the physics page shows.
   std::ifstream page(sourceDir + "/docs/physics.md");
   const std::string text((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
@@ -180,6 +186,114 @@ TEST(DebContents, DeclaresEveryLibraryItsProgramsLinkAndTheGlDriver) {
   EXPECT_EQ(programs, 2 + static_cast<int>(toolNames.size()))
       << "the demo, the tools and the Python module";
   runProgram("rm", std::string("-rf ") + dir);
+}
+
+// The package unpacked into a fresh folder, removed again when done.
+struct Unpacked {
+  char dir[32] = "/tmp/papercrowd-deb-XXXXXX";
+  bool made = false;
+  Unpacked() {
+    made = mkdtemp(dir) != nullptr &&
+           runProgram("dpkg-deb", "--extract " + quoted(debFile) + " " + dir).status == 0;
+  }
+  ~Unpacked() { runProgram("rm", std::string("-rf ") + dir); }
+  std::string read(const std::string& path) const {
+    std::ifstream in(dir + path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+};
+
+// The options that a --help lists: "--ticks", "-display", "-h" at the start of its lines.
+std::vector<std::string> optionsOfHelp(const std::string& help) {
+  std::vector<std::string> options;
+  const std::regex option("^\\s+(-[-a-z]+)");
+  for (const std::string& line : splitLines(help)) {
+    std::smatch match;
+    if (std::regex_search(line, match, option)) options.push_back(match[1]);
+  }
+  return options;
+}
+
+// A manual page's text: its roff source with the escaped dashes and font changes undone.
+std::string pageText(const std::string& gzipped) {
+  const ProgramRun text = runProgram("zcat", quoted(gzipped));
+  EXPECT_EQ(text.status, 0) << gzipped;
+  const std::regex font("\\\\f[BIRP]");
+  std::string plain = std::regex_replace(text.out, font, "");
+  for (std::size_t at; (at = plain.find("\\-")) != std::string::npos;) plain.replace(at, 2, "-");
+  return plain;
+}
+
+// Each program's page is made from its --help: every option that --help lists is on the page,
+// with what --help says it does, and the version.
+TEST(DebContents, EveryProgramHasAManualPageThatMatchesItsHelp) {
+  const Unpacked deb;
+  ASSERT_TRUE(deb.made);
+  const struct {
+    std::string name;
+    std::string program;  // the build's own, whose --help the page must match
+  } programs[] = {{"papercrowd", LAUNCHER_PATH},
+                  {"papercrowd-trace", TRACE_PATH},
+                  {"papercrowd-modes", MODES_PATH},
+                  {"papercrowd-long-run", LONG_RUN_PATH}};
+  for (const auto& p : programs) {
+    SCOPED_TRACE(p.name);
+    const ProgramRun help = runProgram(p.program, "--help");
+    ASSERT_EQ(help.status, 0);
+    const std::string page =
+        pageText(std::string(deb.dir) + "/usr/share/man/man1/" + p.name + ".1.gz");
+    std::string title = p.name;
+    for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_NE(page.find(".TH " + title + " \"1\""), std::string::npos) << "not a page of section 1";
+    const std::vector<std::string> options = optionsOfHelp(help.out);
+    EXPECT_GE(options.size(), 3u) << help.out;
+    for (const std::string& option : options)
+      EXPECT_NE(page.find(option), std::string::npos) << option << " is not on the page";
+    // What each option does: the first words after it, as --help gives them.
+    const std::regex described("^\\s+-[-a-z]+(?: [A-Z:]+)?\\s{2,}(\\S+ \\S+ \\S+)");
+    for (const std::string& line : splitLines(help.out)) {
+      std::smatch match;
+      if (!std::regex_search(line, match, described)) continue;
+      EXPECT_NE(page.find(match[1]), std::string::npos)
+          << "'" << match[1] << "' is not on the page";
+    }
+    EXPECT_NE(page.find(version), std::string::npos);
+  }
+}
+
+// The licence in Debian's machine-readable form, its text the repository's LICENSE, and a
+// maintainer with the project's own address.
+TEST(DebContents, CopyrightCarriesTheLicenceAndTheMaintainerIsTheProject) {
+  const Unpacked deb;
+  ASSERT_TRUE(deb.made);
+  const std::string copyright = deb.read("/usr/share/doc/papercrowd/copyright");
+  const std::vector<std::string> lines = splitLines(copyright);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/");
+  for (const char* field : {"Upstream-Name: papercrowd", "Files: *",
+                            "Copyright: 2026 the papercrowd authors", "License: BSD-2-clause"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), field), lines.end()) << field;
+  // Every line of the licence's conditions and disclaimer, indented by one space.
+  std::ifstream licence(sourceDir + "/LICENSE");
+  int conditions = 0;
+  bool started = false;
+  for (std::string line; std::getline(licence, line);) {
+    started = started || line.rfind("Redistribution", 0) == 0;
+    if (!started || line.empty()) continue;
+    ++conditions;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), " " + line), lines.end()) << line;
+  }
+  EXPECT_GT(conditions, 15);
+
+  const std::string maintainer = debField("Maintainer");
+  EXPECT_NE(maintainer.find("papercrowd"), std::string::npos) << maintainer;
+  EXPECT_EQ(maintainer.find("example."), std::string::npos) << maintainer;
+  // The user's README, not the developer's notes on building and testing.
+  const std::string readme = deb.read("/usr/share/doc/papercrowd/README.md");
+  EXPECT_NE(readme.find("F4"), std::string::npos) << "the keys are missing";
+  EXPECT_NE(readme.find("papercrowd-trace"), std::string::npos) << "the tools are missing";
+  for (const char* developers : {"ctest", "CI", "vcpkg", "sanitizer", "build/", "cmake"})
+    EXPECT_EQ(readme.find(developers), std::string::npos) << developers;
 }
 
 TEST(DebContents, HasNoMaintainerScripts) {
@@ -241,8 +355,10 @@ TEST_F(DebInstalled, LauncherStartsTheDemoBesideItsPicturesFromAnyFolder) {
   RunningProgram program;
   ASSERT_TRUE(launchProgram(program, session, "/usr/bin/papercrowd", emptyDir,
                             {"-display", displayName(session)}, {"DISPLAY=:nowhere"}));
-  const bool window = waitForWindow(program, session, demoDir + "/papercrowd", 30000);
-  EXPECT_TRUE(window) << "no window: the arguments did not reach GLUT, or the demo did not start";
+  // Titled with the program's name, not with the path of the demo behind the launcher.
+  const bool window = waitForWindow(program, session, "papercrowd", 30000);
+  EXPECT_TRUE(window) << "no window titled papercrowd: the arguments did not reach GLUT, the demo "
+                         "did not start, or the title is a path";
   Screenshot shot;
   if (window && waitForFrame(shot, program, session, 30000)) {
     sleepMs(1000);
@@ -261,6 +377,44 @@ TEST_F(DebInstalled, LauncherStartsTheDemoBesideItsPicturesFromAnyFolder) {
   EXPECT_EQ(program.output, "96");
   stopXSession(session);
   rmdir(emptyDir);
+}
+
+// The launcher answers --help and --version itself, without a display; without one it says so in
+// one line of its own, and how to start it, before GLUT could.
+TEST_F(DebInstalled, LauncherAnswersHelpAndVersionAndExplainsAMissingDisplay) {
+  for (const char* help : {"--help", "-display :0 --help"}) {
+    const ProgramRun r = runProgram("env -u DISPLAY timeout 20 papercrowd", help);
+    EXPECT_EQ(r.status, 0) << help << ": " << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    EXPECT_EQ(r.out.rfind("usage: papercrowd", 0), 0u) << r.out;
+    for (const char* mentioned : {"-display", "xvfb-run", "F4", "Insert", demoDir.c_str()})
+      EXPECT_NE(r.out.find(mentioned), std::string::npos) << mentioned;
+  }
+  const ProgramRun v = runProgram("env -u DISPLAY timeout 20 papercrowd", "--version");
+  EXPECT_EQ(v.status, 0);
+  EXPECT_EQ(v.out, "papercrowd " + version + "\n");
+  EXPECT_TRUE(v.err.empty()) << v.err;
+
+  // No DISPLAY at all, a DISPLAY with no server, -display naming one with no server.
+  for (const char* call :
+       {"env -u DISPLAY timeout 20 papercrowd", "DISPLAY=:97 timeout 20 papercrowd",
+        "timeout 20 papercrowd -display :97"}) {
+    const ProgramRun r = runProgram(call, "");
+    EXPECT_NE(r.status, 0) << call;
+    EXPECT_NE(r.status, 124) << call << ": it waited";
+    EXPECT_TRUE(r.out.empty()) << call << ": " << r.out;
+    ASSERT_EQ(splitLines(r.err).size(), 1u) << call << ": " << r.err;
+    EXPECT_EQ(r.err.rfind("papercrowd: ", 0), 0u) << r.err;
+    for (const char* mentioned : {"display", "xvfb-run papercrowd", "-display"})
+      EXPECT_NE(r.err.find(mentioned), std::string::npos) << call << ": " << r.err;
+  }
+
+  // man finds every page.
+  for (const std::string& name :
+       {std::string("papercrowd"), toolNames[0], toolNames[1], toolNames[2]}) {
+    const ProgramRun where = runProgram("man", "-w " + name);
+    EXPECT_EQ(where.out, "/usr/share/man/man1/" + name + ".1.gz\n") << where.err;
+  }
 }
 
 // The tools on the PATH, as the build made them: the installed trace prints what the build's does.

@@ -79,6 +79,16 @@ TEST(CommandLine, EveryProgramExplainsItselfAndRefusesBadOptions) {
     if (c.missingValue) expectRefused(c.program, c.missingValue, c.missingNamed);
     if (c.badValue) expectRefused(c.program, c.badValue, c.badNamed);
     if (c.outOfRange) expectRefused(c.program, c.outOfRange, c.rangeNamed);
+    // The same option joined to its value by '=' is read as that option with that value.
+    const std::string joined = c.outOfRange ? c.outOfRange : "";
+    if (joined.rfind("--", 0) == 0 && joined.find(' ') != std::string::npos) {
+      const std::string withEquals =
+          joined.substr(0, joined.find(' ')) + "=" + joined.substr(joined.find(' ') + 1);
+      expectRefused(c.program, withEquals.c_str(), c.rangeNamed);
+      const ProgramRun r = runProgram(c.program, withEquals);
+      EXPECT_EQ(r.err.find("unknown"), std::string::npos) << withEquals << ": " << r.err;
+      EXPECT_NE(r.err.find("out of range"), std::string::npos) << withEquals << ": " << r.err;
+    }
     if (c.conflicting) expectRefused(c.program, c.conflicting, "cannot be used together");
   }
 }

@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 #include <string>
-#include <vector>
 
+#include "output_difference.h"
 #include "run_program.h"
 
 namespace {
@@ -15,26 +15,6 @@ namespace {
 const std::string wine = WINE64_PATH;
 const std::string traceExe = TRACE_EXE;
 const std::string winePrefix = WINE_PREFIX;
-
-bool onCi() {
-  const char* ci = std::getenv("CI");
-  return ci != nullptr && std::string(ci) == "true";
-}
-
-// The first line where a and b differ, and how many lines differ.
-std::string describeDifference(const std::string& a, const std::string& b) {
-  const std::vector<std::string> la = splitLines(a);
-  const std::vector<std::string> lb = splitLines(b);
-  int differing = 0;
-  std::string first;
-  for (std::size_t i = 0; i < la.size() || i < lb.size(); ++i) {
-    const std::string x = i < la.size() ? la[i] : "(none)";
-    const std::string y = i < lb.size() ? lb[i] : "(none)";
-    if (x == y) continue;
-    if (differing++ == 0) first = "line " + std::to_string(i + 1) + "\n  " + x + "\n  " + y;
-  }
-  return std::to_string(differing) + " lines differ, first " + first;
-}
 
 }  // namespace
 
@@ -57,7 +37,7 @@ TEST(WineTrace, WindowsTraceEqualsLinuxByteForByte) {
     const std::string arguments = std::string("--ticks 300 --every 50 ") + modes;
     const ProgramRun onLinux = runProgram(LINUX_TRACE, arguments);
     ASSERT_EQ(onLinux.status, 0) << arguments;
-    ASSERT_EQ(splitLines(onLinux.out).size(), 700u) << arguments;
+    ASSERT_EQ(splitLines(onLinux.out).size(), 701u) << arguments;
     const ProgramRun underWineRun = runProgram(underWine, arguments);
     ASSERT_EQ(underWineRun.status, 0) << arguments << "\n" << underWineRun.err;
     EXPECT_TRUE(underWineRun.out == onLinux.out)

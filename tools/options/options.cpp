@@ -61,6 +61,16 @@ static bool isChoice(const char* choices, const char* text) {
   return false;
 }
 
+// "123", "-45": a sign and decimal digits only, however many.
+static bool isDecimalDigits(const char* text) {
+  if (*text == '+' || *text == '-') ++text;
+  if (*text == '\0') return false;
+  for (; *text != '\0'; ++text) {
+    if (*text < '0' || *text > '9') return false;
+  }
+  return true;
+}
+
 // Reads one value into slot k; on failure writes the one line on stderr and returns false.
 static bool readValue(OptionValues& values, const ToolSpec& tool, int k, const char* text) {
   const OptionSpec& spec = tool.options[k];
@@ -71,7 +81,12 @@ static bool readValue(OptionValues& values, const ToolSpec& tool, int k, const c
   } else if (spec.kind == ValueKind::Integer) {
     long long number = 0;
     if (!parseInteger(number, text, LLONG_MIN, LLONG_MAX)) {
-      what = "not a whole number";
+      // Digits alone that do not fit a long long are a whole number, only too large.
+      if (isDecimalDigits(text)) {
+        inRange = false;
+      } else {
+        what = "not a whole number";
+      }
     } else {
       inRange = static_cast<double>(number) >= spec.low && static_cast<double>(number) <= spec.high;
       values.integer[k] = number;
@@ -81,8 +96,10 @@ static bool readValue(OptionValues& values, const ToolSpec& tool, int k, const c
     char* end = nullptr;
     errno = 0;
     const double number = std::strtod(text, &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(number)) {
+    if (*end != '\0' || end == text || std::isnan(number)) {
       what = "not a number";
+    } else if (errno == ERANGE || !std::isfinite(number)) {
+      inRange = false;
     } else {
       inRange = number >= spec.low && number <= spec.high;
       values.real[k] = number;
@@ -92,6 +109,11 @@ static bool readValue(OptionValues& values, const ToolSpec& tool, int k, const c
   }
   if (what != nullptr) {
     std::fprintf(stderr, "%s: bad value '%s' for %s: %s\n", tool.name, text, spec.name, what);
+    return false;
+  }
+  if (!inRange && spec.kind != ValueKind::Text) {
+    std::fprintf(stderr, "%s: %s is out of range: it must be %s, not '%s'\n", tool.name, spec.name,
+                 validValues(spec).c_str(), text);
     return false;
   }
   if (!inRange) {
@@ -160,13 +182,23 @@ OptionsOutcome readOptions(OptionValues& values, const ToolSpec& tool, int argc,
     int k = -1;
     const char* value = argument;
     if (looksLikeOption(argument)) {
-      k = findOption(tool, argument);
+      // "--ticks=5" as GNU tools take it: the name before the first '=', the value after it.
+      const char* equals = argument[1] == '-' ? std::strchr(argument, '=') : nullptr;
+      const std::string name =
+          equals != nullptr ? std::string(argument, equals) : std::string(argument);
+      k = findOption(tool, name.c_str());
       if (k < 0) {
         std::fprintf(stderr, "%s: unknown option '%s' (%s --help lists the options)\n", tool.name,
-                     argument, tool.name);
+                     name.c_str(), tool.name);
         return OptionsOutcome::Refused;
       }
-      if (tool.options[k].kind != ValueKind::Flag) {
+      if (tool.options[k].kind == ValueKind::Flag && equals != nullptr) {
+        std::fprintf(stderr, "%s: %s takes no value\n", tool.name, name.c_str());
+        return OptionsOutcome::Refused;
+      }
+      if (equals != nullptr) {
+        value = equals + 1;
+      } else if (tool.options[k].kind != ValueKind::Flag) {
         // The next argument is the value, unless there is none or it is an option itself.
         if (i + 1 >= argc || looksLikeOption(argv[i + 1])) {
           std::fprintf(stderr, "%s: %s needs a value %s\n", tool.name, argument,
@@ -213,7 +245,8 @@ void printUsage(const ToolSpec& tool) {
     const OptionSpec& spec = tool.options[k];
     synopsis += spec.required ? " " + invocation(spec) : " [" + invocation(spec) + "]";
   }
-  std::printf("%s\n\n%s\n\noptions:\n", synopsis.c_str(), tool.purpose);
+  std::printf("%s\n\n%s\n\noptions (a value follows its option, or joins it as --name=value):\n",
+              synopsis.c_str(), tool.purpose);
   for (int k = 0; k < tool.optionCount; ++k) {
     const OptionSpec& spec = tool.options[k];
     std::string line = "  " + invocation(spec);

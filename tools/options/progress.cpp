@@ -5,6 +5,13 @@
 #ifdef _WIN32
 #include <io.h>
 static bool stderrIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
+#elif defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+// Emscripten's own isatty calls every standard stream a terminal; node knows what fd 2 really is.
+static bool stderrIsTerminal() {
+  return EM_ASM_INT({ return typeof process == 'object' && require('tty').isatty(2) ? 1 : 0; }) !=
+         0;
+}
 #else
 #include <unistd.h>
 static bool stderrIsTerminal() { return isatty(STDERR_FILENO) != 0; }

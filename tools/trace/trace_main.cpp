@@ -1,20 +1,24 @@
 // papercrowd-trace: steps the start-up crowd headlessly and prints the figure states. Its options
 // and output columns are in the tool's table below (and its --help).
 #include <cstdio>
+#include <initializer_list>
 
 #include "crowd.h"
+#include "joint_names.h"
 #include "options.h"
 #include "progress.h"
 #include "study_options.h"
 
 namespace {
 
-enum TraceOption { Ticks, Every, LimbMode, TorsoMode, TimeStep };
+enum TraceOption { Ticks, Every, Record, LimbMode, TorsoMode, TimeStep };
 
 const OptionSpec traceOptions[] = {
     {"--ticks", ValueKind::Integer, "N", 0, 1e18, nullptr, "0", 0, false, "ticks to step"},
     {"--every", ValueKind::Integer, "K", 1, 1e18, nullptr, nullptr, 0, false,
      "also print tick 0 and every K-th tick (default: the last tick only)"},
+    {"--record", ValueKind::Integer, "R", 0, figureCount - 1, nullptr, nullptr, 0, false,
+     "print this record only (default: all 100)"},
     limbModeOption,
     torsoModeOption,
     timeStepOption,
@@ -24,16 +28,28 @@ const ToolSpec traceTool = {
     "papercrowd-trace",
     "Steps the start-up crowd of 100 figures headlessly with constant drive modes and prints\n"
     "their states.",
-    "each printed tick is 100 lines 'TICK RECORD q0 .. q12 p0 .. p12': the tick, the record\n"
-    "(10 x row + column; the diagonal row + column picks the drives), the 13 joint angles (rad,\n"
-    "each relative to its parent body) and the 13 generalized momenta, in JointId order, printed\n"
-    "with %.17g so that they read back exactly",
+    "a header line starting with '#' names the columns; then each printed tick is 100 lines\n"
+    "(one with --record) 'TICK RECORD q_Torso .. q_LeftFoot p_Torso .. p_LeftFoot': the tick,\n"
+    "the record (10 x row + column; the diagonal row + column picks the drives), the 13 joint\n"
+    "angles (rad, each relative to its parent body) and the 13 generalized momenta, joint by\n"
+    "joint in the header's order (Torso, RightUpperArm, RightLowerArm, RightHand, LeftUpperArm\n"
+    ".. LeftFoot), printed with %.17g so that they read back exactly",
     traceOptions, countOf(traceOptions)};
 
 }  // namespace
 
-static void printTick(long long tick) {
-  for (int record = 0; record < figureCount; ++record) {
+// "# tick record q_Torso .. q_LeftFoot p_Torso .. p_LeftFoot": gnuplot and numpy skip it.
+static void printHeader() {
+  std::printf("# tick record");
+  for (const char* prefix : {"q_", "p_"}) {
+    for (int k = 0; k < jointCount; ++k) std::printf(" %s%s", prefix, jointNames[k]);
+  }
+  std::putchar('\n');
+}
+
+// The records from first to last of one tick.
+static void printTick(long long tick, int first, int last) {
+  for (int record = first; record <= last; ++record) {
     std::printf("%lld %d", tick, record);
     for (int k = 0; k < jointCount; ++k) {
       std::printf(" %.17g", jointAngles[record][k]);
@@ -56,10 +72,14 @@ int main(int argc, char** argv) {
   const int limbMode = static_cast<int>(options.integer[LimbMode]);
   const int torsoMode = static_cast<int>(options.integer[TorsoMode]);
   const double h = options.real[TimeStep];
+  const bool oneRecord = options.given[Record];
+  const int first = oneRecord ? static_cast<int>(options.integer[Record]) : 0;
+  const int last = oneRecord ? first : figureCount - 1;
 
   setUpCrowd();
+  printHeader();
   if (every > 0) {
-    printTick(0);
+    printTick(0, first, last);
   }
   Progress progress;
   startProgress(progress, traceTool.name, "ticks", ticks);
@@ -67,13 +87,13 @@ int main(int argc, char** argv) {
     stepCrowd(limbMode, torsoMode, h);
     const bool everyKth = every > 0 && tick % every == 0;
     if (everyKth || tick == ticks) {
-      printTick(tick);
+      printTick(tick, first, last);
     }
     showProgress(progress, tick);
   }
   endProgress(progress);
   if (ticks == 0 && every == 0) {
-    printTick(0);
+    printTick(0, first, last);
   }
 
   if (std::fflush(stdout) != 0) {

@@ -1,0 +1,11 @@
+# physics_page_files: the physics page and the pictures it shows, which every package carries
+# side by side (the page links them by their bare names).
+file(STRINGS ${PROJECT_SOURCE_DIR}/docs/physics.md physics_page_lines REGEX "\\]\\([^)/]+\\.png\\)")
+set(physics_page_files ${PROJECT_SOURCE_DIR}/docs/physics.md)
+foreach(line ${physics_page_lines})
+  string(REGEX MATCHALL "\\]\\([^)/]+\\.png\\)" links "${line}")
+  foreach(link ${links})
+    string(REGEX REPLACE "^\\]\\((.+)\\)$" "\\1" picture "${link}")
+    list(APPEND physics_page_files ${PROJECT_SOURCE_DIR}/docs/${picture})
+  endforeach()
+endforeach()
