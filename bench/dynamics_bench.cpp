@@ -104,4 +104,22 @@ static void BM_CrowdTick(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdTick)->Unit(benchmark::kMicrosecond);
 
+// What the Python module's Crowd.step(1000) runs, in C++: a crowd of its own in a workspace of its
+// own, fresh from start-up and 500 ticks in, then 1000 ticks timed (bench/python_vs_cpp.py).
+static void BM_OwnCrowdThousandTicks(benchmark::State& state) {
+  prepareCrowd();
+  static FigureState momenta[figureCount], angles[figureCount];
+  static FigureWorkspace workspace;
+  for (auto _ : state) {
+    state.PauseTiming();
+    workspace = FigureWorkspace{};
+    startCrowd(momenta, angles);
+    for (int tick = 0; tick < 500; ++tick) stepCrowd(workspace, momenta, angles, 0, 0);
+    state.ResumeTiming();
+    for (int tick = 0; tick < 1000; ++tick) stepCrowd(workspace, momenta, angles, 0, 0);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_OwnCrowdThousandTicks)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_MAIN();

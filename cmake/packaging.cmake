@@ -77,6 +77,16 @@ else()
                                   WORLD_READ WORLD_EXECUTE)
   install(PROGRAMS ${launcher} DESTINATION bin)
   install(TARGETS ${study_tools} RUNTIME DESTINATION bin)
+  # The Python module with its stub, where Debian's python3 looks.
+  if(TARGET papercrowd_python)
+    install(TARGETS papercrowd_python LIBRARY DESTINATION lib/python3/dist-packages)
+    install(FILES ${PROJECT_SOURCE_DIR}/python/papercrowd.pyi DESTINATION lib/python3/dist-packages)
+    install(FILES ${PROJECT_SOURCE_DIR}/docs/python.md ${PROJECT_SOURCE_DIR}/docs/python-step-size.png
+                  ${PROJECT_SOURCE_DIR}/docs/python-torso-drive-energy.png
+            DESTINATION share/doc/papercrowd/docs)
+    set(python_depends ", python3, python3-numpy")
+    set(python_readme "\n- `import papercrowd` in Debian's `python3`: the same crowd and one figure's equations,\n  energy and torques as numpy arrays; `docs/python.md` in this folder documents it.")
+  endif()
   add_subdirectory(${PROJECT_SOURCE_DIR}/packaging/deb ${CMAKE_BINARY_DIR}/packaging/deb)
   install(FILES ${physics_page_files} DESTINATION share/doc/papercrowd/docs)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/papercrowd.desktop DESTINATION share/applications)
@@ -93,7 +103,7 @@ else()
   # The libraries the programs link (freeglut, GLU, GL, X11, the C and C++ runtimes) come from
   # dpkg-shlibdeps; the GL driver is loaded at run time, so it is named here.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri${python_depends}")
   # xvfb-run starts it where there is no screen, as the launcher suggests.
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xvfb")
 endif()

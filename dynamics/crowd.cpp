@@ -1,6 +1,7 @@
 #include "crowd.h"
 
 #include "figure_model.h"
+#include "forward_dynamics.h"
 #include "initial_momenta.h"
 #include "time_integration.h"
 
@@ -8,32 +9,54 @@ FigureState jointAngles[figureCount];
 FigureState jointMomenta[figureCount];
 FigureState initialJointRates[figureCount];
 
+void startingPose(FigureState& angles) {
+  // The Torso starts at exactly -1.57, a little off its drive target of -1.570796.
+  for (int k = 0; k < jointCount; ++k) {
+    angles[k] = 0.0;
+  }
+  angles[Torso] = -1.57;
+}
+
+static void startingAngles(FigureState angles[figureCount]) {
+  for (int i = 0; i < figureCount; ++i) {
+    startingPose(angles[i]);
+  }
+}
+
+static void startingMomenta(FigureState momenta[figureCount], const FigureState angles[figureCount],
+                            const FigureState rates[figureCount]) {
+  for (int i = 0; i < figureCount; ++i) {
+    momentaFromRates(momenta[i], angles[i], rates[i]);
+  }
+}
+
 void setUpCrowd() {
   for (FigureState& rates : initialJointRates) {
     for (int k = 0; k < jointCount; ++k) {
       rates[k] = 0.0;
     }
   }
-  // The Torso starts at exactly -1.57, a little off its drive target of -1.570796.
-  for (FigureState& angles : jointAngles) {
-    for (int k = 0; k < jointCount; ++k) {
-      angles[k] = 0.0;
-    }
-    angles[Torso] = -1.57;
-  }
-
+  startingAngles(jointAngles);
   buildFigureModel();
+  startingMomenta(jointMomenta, jointAngles, initialJointRates);
+}
 
-  for (int i = 0; i < figureCount; ++i) {
-    momentaFromRates(jointMomenta[i], jointAngles[i], initialJointRates[i]);
+void startCrowd(FigureState momenta[figureCount], FigureState angles[figureCount]) {
+  static const FigureState atRest[figureCount] = {};
+  startingAngles(angles);
+  startingMomenta(momenta, angles, atRest);
+}
+
+void stepCrowd(FigureWorkspace& workspace, FigureState momenta[figureCount],
+               FigureState angles[figureCount], int limbDriveMode, int torsoDriveMode, double h) {
+  for (int row = 0; row < crowdRows; ++row) {
+    for (int column = 0; column < crowdColumns; ++column) {
+      const int i = crowdColumns * row + column;
+      stepFigure(workspace, momenta[i], angles[i], limbDriveMode, torsoDriveMode, row, column, h);
+    }
   }
 }
 
 void stepCrowd(int limbDriveMode, int torsoDriveMode, double h) {
-  for (int row = 0; row < crowdRows; ++row) {
-    for (int column = 0; column < crowdColumns; ++column) {
-      const int i = crowdColumns * row + column;
-      stepFigure(jointMomenta[i], jointAngles[i], limbDriveMode, torsoDriveMode, row, column, h);
-    }
-  }
+  stepCrowd(programWorkspace, jointMomenta, jointAngles, limbDriveMode, torsoDriveMode, h);
 }

@@ -17,6 +17,16 @@ extern FigureState initialJointRates[figureCount];  // rad/s, read once at start
 // then every record's momenta from its angles and rates.
 void setUpCrowd();
 
+// Every figure's starting angles: the Torso at -1.57, every other joint at 0.
+void startingPose(FigureState& angles);
+
+// The start-up state into a crowd's own records: every Torso at -1.57, every other angle 0, and
+// the momenta of a crowd at rest there. The figure model must be built.
+void startCrowd(FigureState momenta[figureCount], FigureState angles[figureCount]);
+
 // One tick of the whole crowd: every record stepped once, row by row, with the two drive modes
-// and two steps of h each.
+// and two steps of h each. Without a workspace, the program's crowd in programWorkspace.
+void stepCrowd(FigureWorkspace& workspace, FigureState momenta[figureCount],
+               FigureState angles[figureCount], int limbDriveMode, int torsoDriveMode,
+               double h = timeStep);
 void stepCrowd(int limbDriveMode, int torsoDriveMode, double h = timeStep);

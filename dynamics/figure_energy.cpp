@@ -6,8 +6,13 @@
 #include "spatial.h"
 
 void figureEnergy(double& kinetic, double& potential, const FigureState& p, const FigureState& q) {
+  figureEnergy(programWorkspace, kinetic, potential, p, q);
+}
+
+void figureEnergy(FigureWorkspace& workspace, double& kinetic, double& potential,
+                  const FigureState& p, const FigureState& q) {
   FigureState dp, dq;
-  evaluateDerivatives(p, q, dp, dq);
+  evaluateDerivatives(workspace, p, q, dp, dq);
   kinetic = 0.0;
   for (int k = 0; k < jointCount; ++k) {
     kinetic += 0.5 * p[k] * dq[k];

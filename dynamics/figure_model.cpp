@@ -55,7 +55,7 @@ void buildFigureModel() {
     BodyModel& body = model.bodies[k];
     const BodyRow& row = bodyTable[k];
     body.rotationalInertia = RotationalInertia{{0.01, 0.0, 0.0, row.iyy, 0.0, row.izz}};
-    body.centreOfMass = Vector3{{0.5, 0.0, 0.0}};
+    body.centreOfMass = Vector3{{0.5 * bodyLength, 0.0, 0.0}};
     body.mass = row.mass;
     body.jointOffset = row.jointOffset;
     body.axialOffset = 0.0;

@@ -5,6 +5,10 @@
 
 constexpr int noParent = -1;
 
+// Every body reaches this far along its own x axis: its children hang from its far end, and its
+// centre of mass lies half-way.
+constexpr double bodyLength = 1.0;
+
 // One rigid body of the figure and the wiring of its sums over its children.
 struct BodyModel {
   int parent;  // JointId of the parent body, noParent for the Torso (base)

@@ -3,20 +3,34 @@
 #include "joint_drives.h"
 #include "sine_table.h"
 
-BodyScratch bodyScratch[jointCount];
+FigureWorkspace programWorkspace;
+BodyScratch (&bodyScratch)[jointCount] = programWorkspace.bodies;
+
+void evaluateDerivatives(FigureWorkspace& workspace, const FigureState& p, const FigureState& q,
+                         FigureState& momentumRates, FigureState& jointRates) {
+  if (figureModel.planar) {
+    evaluateDerivativesPlanar(workspace, p, q, momentumRates, jointRates);
+  } else {
+    evaluateDerivativesGeneral(workspace, p, q, momentumRates, jointRates);
+  }
+}
 
 void evaluateDerivatives(const FigureState& p, const FigureState& q, FigureState& momentumRates,
                          FigureState& jointRates) {
-  if (figureModel.planar) {
-    evaluateDerivativesPlanar(p, q, momentumRates, jointRates);
-  } else {
-    evaluateDerivativesGeneral(p, q, momentumRates, jointRates);
-  }
+  evaluateDerivatives(programWorkspace, p, q, momentumRates, jointRates);
 }
 
 void evaluateDerivativesGeneral(const FigureState& p, const FigureState& q,
                                 FigureState& momentumRates, FigureState& jointRates) {
+  evaluateDerivativesGeneral(programWorkspace, p, q, momentumRates, jointRates);
+}
+
+void evaluateDerivativesGeneral(FigureWorkspace& workspace, const FigureState& p,
+                                const FigureState& q, FigureState& momentumRates,
+                                FigureState& jointRates) {
   FigureModel& model = figureModel;
+  BodyScratch* const bodyScratch = workspace.bodies;
+  JointTorques& torques = workspace.torques;
 
   // Trigonometry of every joint angle.
   for (int k = 0; k < jointCount; ++k) {
@@ -51,14 +65,14 @@ void evaluateDerivativesGeneral(const FigureState& p, const FigureState& q,
   }
 
   // Outward pass: joint rates from the momenta, and body velocities, parents first.
-  velocityPass(model, [&](int k) {
+  velocityPass(bodyScratch, model, [&](int k) {
     const BodyScratch& s = bodyScratch[k];
     jointRateFromMomentum(jointRates[k], p[k], s.articulatedBias, s.parentVelocity,
                           s.articulatedInertia);
     return jointRates[k];
   });
 
-  pdJointTorques(pdTorques, jointRates, q);
+  pdJointTorques(torques.pdTorques, jointRates, q, torques.torsoDamping);
 
   // Gravity loads of every subtree, leaves first.
   for (int k : inwardOrder) {
@@ -87,7 +101,7 @@ void evaluateDerivativesGeneral(const FigureState& p, const FigureState& q,
   //   dp/dt = F5 - (v x* h)5 + pd + drive.
   for (int k = 0; k < jointCount; ++k) {
     const BodyScratch& s = bodyScratch[k];
-    momentumRate(momentumRates[k], s.subtreeGravityWrench, pdTorques[k], driveTorques[k],
-                 s.articulatedInertia, s.articulatedBias, s.bodyVelocity);
+    momentumRate(momentumRates[k], s.subtreeGravityWrench, torques.pdTorques[k],
+                 torques.driveTorques[k], s.articulatedInertia, s.articulatedBias, s.bodyVelocity);
   }
 }

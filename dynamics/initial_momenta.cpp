@@ -63,7 +63,7 @@ static void generalMomentaFromRates(FigureState& momenta, const FigureState& ang
 
   // Outward: every body's velocity with the given joint rates, parents first; then its own
   // momentum.
-  velocityPass(model, [&](int k) { return rates[k]; });
+  velocityPass(bodyScratch, model, [&](int k) { return rates[k]; });
   for (int k = 0; k < jointCount; ++k) {
     const BodyModel& body = model.bodies[k];
     rigidBodyMomentum(bodyMomentum[k], body.mass, body.rotationalInertia, body.centreOfMass,

@@ -1,35 +1,47 @@
 #include "joint_drives.h"
 
+#include "forward_dynamics.h"
+
 int limbDriveMode = 0;
 int torsoDriveMode = 0;
-FigureState pdTorques = {};
-FigureState driveTorques = {};
-double torsoDamping = 0.0;
+FigureState& pdTorques = programWorkspace.torques.pdTorques;
+FigureState& driveTorques = programWorkspace.torques.driveTorques;
+double& torsoDamping = programWorkspace.torques.torsoDamping;
 
-void pdJointTorques(FigureState& torques, const FigureState& rates, const FigureState& angles) {
+void pdJointTorques(FigureState& torques, const FigureState& rates, const FigureState& angles,
+                    double torsoDampingGain) {
   torques[Torso] =
-      stiffness[Torso] * (targetAngles[Torso] - angles[Torso]) - torsoDamping * rates[Torso];
+      stiffness[Torso] * (targetAngles[Torso] - angles[Torso]) - torsoDampingGain * rates[Torso];
   for (int k = 1; k < jointCount; ++k) {
     torques[k] = stiffness[k] * (targetAngles[k] - angles[k]) - limbDamping * rates[k];
   }
 }
 
-void setFigureDrives(int limbMode, int torsoMode, int row, int column) {
-  const int diagonal = row + column;
-  torsoDamping = static_cast<double>(diagonal + 3);
+void pdJointTorques(FigureState& torques, const FigureState& rates, const FigureState& angles) {
+  pdJointTorques(torques, rates, angles, torsoDamping);
+}
 
+void setFigureDrives(JointTorques& torques, int limbMode, int torsoMode, int row, int column) {
+  const int diagonal = row + column;
+  torques.torsoDamping = static_cast<double>(diagonal + 3);
+
+  FigureState& drive = torques.driveTorques;
   const bool limbDriven = (limbMode == 1 && diagonal <= 9) || (limbMode == 0 && diagonal >= 10);
   // Each drive pushes the same way as its joint's target: negative on the right, positive on left.
-  driveTorques[RightUpperArm] = limbDriven ? -driveTorque : 0.0;
-  driveTorques[RightUpperLeg] = limbDriven ? -driveTorque : 0.0;
-  driveTorques[LeftUpperArm] = limbDriven ? driveTorque : 0.0;
-  driveTorques[LeftUpperLeg] = limbDriven ? driveTorque : 0.0;
+  drive[RightUpperArm] = limbDriven ? -driveTorque : 0.0;
+  drive[RightUpperLeg] = limbDriven ? -driveTorque : 0.0;
+  drive[LeftUpperArm] = limbDriven ? driveTorque : 0.0;
+  drive[LeftUpperLeg] = limbDriven ? driveTorque : 0.0;
 
   if (torsoMode == 1) {
-    driveTorques[Torso] = driveTorque;
+    drive[Torso] = driveTorque;
   } else if (torsoMode == -1) {
-    driveTorques[Torso] = -driveTorque;
+    drive[Torso] = -driveTorque;
   } else if (torsoMode == 0) {
-    driveTorques[Torso] = 0.0;
+    drive[Torso] = 0.0;
   }
+}
+
+void setFigureDrives(int limbMode, int torsoMode, int row, int column) {
+  setFigureDrives(programWorkspace.torques, limbMode, torsoMode, row, column);
 }

@@ -7,12 +7,20 @@
 extern int limbDriveMode;
 extern int torsoDriveMode;
 
-// Output of the PD controller, rewritten at every evaluation.
-extern FigureState pdTorques;
-// Constant drive torques of the figure being stepped; only the Torso and upper limbs are non-zero.
-extern FigureState driveTorques;
-// Damping gain of the Torso joint for the figure being stepped: its diagonal index + 3.
-extern double torsoDamping;
+// The torques of the figure being stepped. Each simulation that runs on a thread of its own has
+// its own; the demo and the tools share one, whose fields are also the three names below.
+struct JointTorques {
+  // Output of the PD controller, rewritten at every evaluation.
+  FigureState pdTorques;
+  // Constant drive torques; only the Torso and upper limbs are non-zero.
+  FigureState driveTorques;
+  // Damping gain of the Torso joint: the figure's diagonal index + 3.
+  double torsoDamping;
+};
+
+extern FigureState& pdTorques;
+extern FigureState& driveTorques;
+extern double& torsoDamping;
 
 // The pose every figure is pulled towards. Its angles are pi/2, pi/4 and pi/6 with pi taken as
 // 3.141592.
@@ -32,7 +40,11 @@ constexpr double limbDamping = 5.1;
 constexpr double driveTorque = 100.0;
 
 // torques[k] = stiffness_k (target_k - angles[k]) - damping_k rates[k]
+void pdJointTorques(FigureState& torques, const FigureState& rates, const FigureState& angles,
+                    double torsoDampingGain);
 void pdJointTorques(FigureState& torques, const FigureState& rates, const FigureState& angles);
 
-// Sets torsoDamping and driveTorques for the figure at (row, column) of the crowd grid.
+// Sets torsoDamping and driveTorques for the figure at (row, column) of the crowd grid. A torso
+// mode other than -1, 0 or 1 leaves the torso's drive as it was.
+void setFigureDrives(JointTorques& torques, int limbMode, int torsoMode, int row, int column);
 void setFigureDrives(int limbMode, int torsoMode, int row, int column);

@@ -7,13 +7,6 @@
 // Each formula below is the general path's with its exact-zero terms left out, in the same order,
 // so the results are the same to the last bit.
 
-namespace {
-
-// The planar path's own scratch, reused by every figure in turn.
-PlanarBody planarScratch[jointCount];
-
-}  // namespace
-
 // X^T (IA - U U^T / D) X with U = (axisX, axisY, axial), D = axial.
 static inline void planarInertiaToParent(PlanarInertia& out, const PlanarInertia& ia, double a,
                                          double s, double c) {
@@ -55,8 +48,15 @@ static inline void addInertia(PlanarInertia& sum, const PlanarInertia& term) {
 
 void evaluateDerivativesPlanar(const FigureState& p, const FigureState& q,
                                FigureState& momentumRates, FigureState& jointRates) {
+  evaluateDerivativesPlanar(programWorkspace, p, q, momentumRates, jointRates);
+}
+
+void evaluateDerivativesPlanar(FigureWorkspace& workspace, const FigureState& p,
+                               const FigureState& q, FigureState& momentumRates,
+                               FigureState& jointRates) {
   const FigureModel& model = figureModel;
-  PlanarBody* const bodies = planarScratch;
+  PlanarBody* const bodies = workspace.planar;
+  JointTorques& torques = workspace.torques;
 
   for (int k = 0; k < jointCount; ++k) {
     bodies[k].sinQ = tableSin(q[k]);
@@ -115,7 +115,7 @@ void evaluateDerivativesPlanar(const FigureState& p, const FigureState& q,
     return rate;
   });
 
-  pdJointTorques(pdTorques, jointRates, q);
+  pdJointTorques(torques.pdTorques, jointRates, q, torques.torsoDamping);
 
   // Gravity loads of every subtree, leaves first.
   for (int k : inwardOrder) {
@@ -146,6 +146,7 @@ void evaluateDerivativesPlanar(const FigureState& p, const FigureState& q,
     const double h0 = ia.xx * v[0] + ia.xy * v[1] + ia.axisX * v[2] + b.bias[0];
     const double h1 = ia.xy * v[0] + ia.yy * v[1] + ia.axisY * v[2] + b.bias[1];
     const double cross = v[0] * h1 - v[1] * h0;
-    momentumRates[k] = ((b.gravityWrench[2] - cross) + pdTorques[k]) + driveTorques[k];
+    momentumRates[k] =
+        ((b.gravityWrench[2] - cross) + torques.pdTorques[k]) + torques.driveTorques[k];
   }
 }

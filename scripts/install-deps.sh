@@ -23,6 +23,7 @@ packages=(
   libmpfr-dev
   libpng-dev desktop-file-utils help2man man-db
   emscripten chromium python3
+  pybind11-dev python3-numpy python3-pytest python3-matplotlib
 )
 # npm installs the browser tests' node modules; a node that brings its own npm needs no package.
 command -v npm >/dev/null || packages+=(npm)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Remakes every plot in docs/ and the generated tables in docs/physics.md from the project's own
-# tools (papercrowd-modes, papercrowd-trace) with gnuplot.
+# tools (papercrowd-modes, papercrowd-trace) with gnuplot, and the model's table through the Python
+# module.
 #   scripts/plots.sh [--build DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -205,4 +206,7 @@ replace_block() {  # marker name, file with the new block
 replace_block "default modes" "$data/default.md"
 replace_block "mode table" "$data/table.md"
 replace_block "step table" "$data/steps.md"
+# The model's numbers, read through the Python module from the model the program builds.
+PYTHONPATH="$build/python" /usr/bin/python3 scripts/model_table.py > "$data/model.md"
+replace_block "model table" "$data/model.md"
 echo "plots: docs/figure-tree.png docs/stability-region.png docs/joint-angles.png docs/energy.png docs/step-comparison.png"

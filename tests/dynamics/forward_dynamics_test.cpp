@@ -94,7 +94,9 @@ TEST_P(DenseOracle, RecursionAgreesWithTheDenseOracle) {
   const auto [model, oracle] = GetParam();
   if (model == Model::Twisted) twistModel(figureModel);
   ASSERT_EQ(figureModel.planar, model == Model::Planar);
-  for (auto evaluate : {evaluateDerivatives, evaluateDerivativesGeneral}) {
+  using Evaluation = void (*)(const FigureState&, const FigureState&, FigureState&, FigureState&);
+  for (Evaluation evaluate :
+       {Evaluation{evaluateDerivatives}, Evaluation{evaluateDerivativesGeneral}}) {
     if (oracle == Oracle::InertiaSolve) {
       expectRatesMatchInertiaSolve(evaluate);
     } else {

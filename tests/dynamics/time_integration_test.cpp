@@ -79,7 +79,8 @@ TEST(TimeIntegration, StepFigureSetsTheDrivesThenAdvances) {
   q[RightHand] = 0.3;
   FigureState expectedP = p, expectedQ = q;
   setFigureDrives(1, -1, 2, 3);
-  advanceTwoSteps(expectedP, expectedQ, evaluateDerivatives);
+  using Evaluation = void (*)(const FigureState&, const FigureState&, FigureState&, FigureState&);
+  advanceTwoSteps(expectedP, expectedQ, Evaluation{evaluateDerivatives});
   setFigureDrives(0, 0, 0, 0);
   stepFigure(p, q, 1, -1, 2, 3);
   EXPECT_EQ(torsoDamping, 8.0);

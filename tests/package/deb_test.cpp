@@ -156,7 +156,8 @@ TEST(DebContents, HoldsTheDemoWithItsPicturesTheToolsTheDocumentsAndTheMenuEntry
 TEST(DebContents, DeclaresEveryLibraryItsProgramsLinkAndTheGlDriver) {
   const std::set<std::string> depends = dependedOn(debField("Depends"));
   // freeglut, GLU and the Mesa driver that GL loads at run time (no program links that one).
-  for (const char* needed : {"libglut3.12", "libglu1-mesa", "libgl1-mesa-dri"})
+  // python3-numpy: the Python module hands out numpy arrays.
+  for (const char* needed : {"libglut3.12", "libglu1-mesa", "libgl1-mesa-dri", "python3-numpy"})
     EXPECT_EQ(depends.count(needed), 1u) << "Depends lacks " << needed;
 
   // Every library that a program in the package links comes from a package it depends on.
@@ -182,7 +183,8 @@ TEST(DebContents, DeclaresEveryLibraryItsProgramsLinkAndTheGlDriver) {
           << holders.front() << ", which Depends does not name";
     }
   }
-  EXPECT_EQ(programs, 1 + static_cast<int>(toolNames.size())) << "the demo and the tools";
+  EXPECT_EQ(programs, 2 + static_cast<int>(toolNames.size()))
+      << "the demo, the tools and the Python module";
   runProgram("rm", std::string("-rf ") + dir);
 }
 
@@ -426,6 +428,26 @@ TEST_F(DebInstalled, ToolsAreOnThePathAndTheTraceMatchesTheBuild) {
   ASSERT_EQ(installed.status, 0) << installed.err;
   EXPECT_GE(splitLines(installed.out).size(), 100u) << "not one tick of the crowd";
   EXPECT_TRUE(installed.out == built.out) << "the installed trace differs from the build's";
+}
+
+// The Python module where Debian's python3 finds it, from any folder: one step of the crowd is
+// the build's trace of tick 1.
+TEST_F(DebInstalled, PythonModuleImportsAndStepsTheCrowd) {
+  const ProgramRun run = runProgram(
+      "cd /tmp && env -u PYTHONPATH /usr/bin/python3",
+      "-c 'import papercrowd as pc; c = pc.Crowd(); c.step(1); "
+      "print(pc.__file__); print(\"1 0\", *(\"%.17g\" % v for v in [*c.q[0], *c.p[0]]))'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> lines = splitLines(run.out);
+  ASSERT_EQ(lines.size(), 2u) << run.out;
+  EXPECT_EQ(lines[0].rfind("/usr/lib/python3/dist-packages/papercrowd.", 0), 0u) << lines[0];
+  const ProgramRun built = runProgram(buildTrace, "--ticks 1");
+  ASSERT_FALSE(splitLines(built.out).empty());
+  std::vector<std::string> records;
+  for (const std::string& line : splitLines(built.out))
+    if (line.rfind("1 0 ", 0) == 0) records.push_back(line);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(lines[1], records[0]) << "the installed module steps another crowd";
 }
 
 TEST(DebRemove, AptGetRemoveLeavesNothingOfItBehind) {

@@ -189,7 +189,7 @@ void placeBodies(BodyPlacement placements[jointCount], const FigureState& q) {
       out.jointX = parent.jointX + body.jointOffset * std::cos(parentAngle);
       out.jointY = parent.jointY + body.jointOffset * std::sin(parentAngle);
     }
-    out.endX = out.jointX + std::cos(worldAngle[k]);
-    out.endY = out.jointY + std::sin(worldAngle[k]);
+    out.endX = out.jointX + bodyLength * std::cos(worldAngle[k]);
+    out.endY = out.jointY + bodyLength * std::sin(worldAngle[k]);
   }
 }

@@ -1,0 +1,12 @@
+#pragma once
+
+// The parts of the papercrowd module, each adding its names to it.
+
+#include <pybind11/pybind11.h>
+
+namespace py = pybind11;
+
+void bindCrowd(py::module_& module);
+void bindFigure(py::module_& module);
+void bindModel(py::module_& module);
+void bindModes(py::module_& module);

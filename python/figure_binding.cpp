@@ -1,0 +1,90 @@
+// One figure: its equations of motion, its energy and its joint torques, each evaluated in a
+// workspace of the call's own.
+#include <pybind11/stl.h>
+
+#include <utility>
+
+#include "arguments.h"
+#include "bindings.h"
+#include "figure_energy.h"
+#include "forward_dynamics.h"
+#include "joint_drives.h"
+
+namespace {
+
+using ArrayPair = std::pair<py::array_t<double>, py::array_t<double>>;
+
+// What one evaluation of the figure hands back: (qdot, pdot) or the torques inside pdot.
+enum class FigureOutput { Rates, Torques };
+
+// The figure at (row, column) under the two modes, evaluated once at (q, p).
+template <FigureOutput output>
+ArrayPair evaluateFigure(const py::array& q, const py::array& p, int row, int column, int limbMode,
+                         int torsoMode) {
+  FigureState angles, momenta;
+  readFigureState(angles, q, "q");
+  readFigureState(momenta, p, "p");
+  checkGridPlace(row, column);
+  checkModes(limbMode, torsoMode);
+  FigureWorkspace workspace = {};
+  FigureState jointRates, momentumRates;
+  setFigureDrives(workspace.torques, limbMode, torsoMode, row, column);
+  evaluateDerivatives(workspace, momenta, angles, momentumRates, jointRates);
+  if (output == FigureOutput::Rates) {
+    return {figureArray(jointRates), figureArray(momentumRates)};
+  }
+  return {figureArray(workspace.torques.pdTorques), figureArray(workspace.torques.driveTorques)};
+}
+
+std::pair<double, double> energy(const py::array& q, const py::array& p) {
+  FigureState angles, momenta;
+  readFigureState(angles, q, "q");
+  readFigureState(momenta, p, "p");
+  FigureWorkspace workspace = {};
+  double kinetic = 0.0, potential = 0.0;
+  figureEnergy(workspace, kinetic, potential, momenta, angles);
+  return {kinetic, potential};
+}
+
+const char* const figureArguments = R"doc(
+q: joint angles, rad, float64 array of shape (13,) (a row of Crowd.q).
+p: generalized momenta, kg m^2/s, float64 array of shape (13,) (a row of Crowd.p).
+row, column: the figure's place on the 10 x 10 grid, each 0..9; the diagonal row + column
+  sets the Torso's damping (diagonal + 3 N m s/rad) and, with limb_mode, the limb drives.
+limb_mode: 0 drives the limbs on diagonals 10..18, 1 those on 0..9.
+torso_mode: -1, 0 or 1, the sign of the Torso's drive (0: off).
+
+Raises TypeError for another dtype, ValueError for another shape or a value out of range.
+)doc";
+
+}  // namespace
+
+void bindFigure(py::module_& module) {
+  module.def("derivatives", &evaluateFigure<FigureOutput::Rates>, py::arg("q"), py::arg("p"),
+             py::arg("row"), py::arg("column"), py::arg("limb_mode") = 0, py::arg("torso_mode") = 0,
+             (std::string(R"doc(
+Hamilton's equations of one figure: returns (qdot, pdot), two float64 arrays of shape (13,).
+
+qdot = H(q)^-1 p are the joint rates (rad/s); pdot (N m) is gravity's moment, the
+velocity term, the PD torques and the drive torques. Exactly what one C++ evaluation
+inside Crowd.step returns for this figure.
+)doc") + figureArguments)
+                 .c_str());
+  module.def("joint_torques", &evaluateFigure<FigureOutput::Torques>, py::arg("q"), py::arg("p"),
+             py::arg("row"), py::arg("column"), py::arg("limb_mode") = 0, py::arg("torso_mode") = 0,
+             (std::string(R"doc(
+The figure's joint torques at (q, p): returns (pd, drive), two float64 arrays of shape (13,),
+N m. pd pulls each joint towards target_angles with the stiffness and damping of the model;
+drive is the constant drive (DRIVE_TORQUE on the driven joints, 0 elsewhere). Both are part
+of the pdot that derivatives returns, and their power is (pd + drive) . qdot.
+)doc") + figureArguments)
+                 .c_str());
+  module.def("energy", &energy, py::arg("q"), py::arg("p"), R"doc(
+The figure's energy at (q, p): returns (kinetic, potential), J.
+
+kinetic = p . qdot / 2; potential = -sum of m g . c over the bodies' centres of mass, zero
+with every centre of mass at the height of the base joint. Gravity alone keeps
+kinetic + potential constant; the PD torques and the drives change it by their work.
+q, p: float64 arrays of shape (13,), rad and kg m^2/s.
+)doc");
+}
