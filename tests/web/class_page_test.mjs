@@ -54,7 +54,8 @@ async function assertSameAsTrace(page) {
     tick: Module._papercrowd_ticks(),
     states: Array.from({length: 100}, (_, r) =>
         Array.from({length: 26}, (_, k) => Module._papercrowd_state(r, k)))}));
-  const trace = execFileSync(tracePath, ['--ticks', String(tick)]).toString().trim().split('\n');
+  const trace = execFileSync(tracePath, ['--ticks', String(tick)]).toString().trim().split('\n')
+      .filter(line => !line.startsWith('#'));
   assert.equal(trace.length, 100);
   trace.forEach((line, record) => {
     const numbers = line.split(' ').map(Number);
