@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ci_policy.h"
 #include "picture_stats.h"
 #include "run_program.h"
 #include "sprite_names.h"
@@ -32,11 +33,6 @@ const std::string version = PAPERCROWD_VERSION;
 const std::string demoDir = "/usr/lib/papercrowd";  // the demo beside its pictures
 const std::vector<std::string> toolNames = {"papercrowd-trace", "papercrowd-modes",
                                             "papercrowd-long-run"};
-
-bool onCi() {
-  const char* ci = std::getenv("CI");
-  return ci != nullptr && std::string(ci) == "true";
-}
 
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
