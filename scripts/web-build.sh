@@ -32,7 +32,9 @@ if [ ! -f tests/web/node_modules/.package-lock.json ] ||
 fi
 if [ -n "$build_dir" ]; then
   cmake --preset web -B "$build_dir" "$@"
-  cmake --build "$build_dir" --parallel 2
+  # A build folder of its own has no build preset, so the web preset's environment is not applied:
+  # Emscripten's tools need Debian's node modules.
+  NODE_PATH=/usr/share/nodejs cmake --build "$build_dir" --parallel 2
 else
   cmake --preset web "$@"
   cmake --build --preset web
