@@ -5,7 +5,7 @@
 void DemoRun::SetUp() {
   if (!missing.empty()) {
     if (onCi()) FAIL() << "CI=true and " << missing << " is missing";
-    GTEST_SKIP() << "skipped: " << missing << " is missing; bash scripts/install-deps.sh";
+    GTEST_SKIP() << "skipped: " << missing << " is missing";
   }
   ASSERT_TRUE(startXSession(session)) << "Xvfb did not start";
 }

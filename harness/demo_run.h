@@ -19,8 +19,8 @@ constexpr int demoProgressMs = 60000;
 
 class DemoRun : public ::testing::Test {
  protected:
-  // Skips the test when missing names what it needs and is not there ("a file (the package that
-  // has it)"); under CI that is a failure. Otherwise starts the Xvfb.
+  // Skips the test when missing names what it needs and is not there ("a file (how to get it)");
+  // under CI that is a failure. Otherwise starts the Xvfb.
   void SetUp() override;
 
   // Keeps the window as PICTURE_PREFIX + the test's name + ".ppm" when the test failed, stops the

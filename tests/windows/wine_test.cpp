@@ -48,7 +48,7 @@ class Wine : public DemoRun {
  protected:
   Wine() {
     if (access(wine.c_str(), X_OK) != 0)
-      missing = wine + " (Debian package wine64)";
+      missing = wine + " (Debian package wine64; bash scripts/install-deps.sh)";
     else if (access(exePath.c_str(), R_OK) != 0)
       missing = exePath + " (the build makes it where g++-mingw-w64-x86-64 is installed)";
     picturePrefix = "wine-";
