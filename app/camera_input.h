@@ -1,8 +1,6 @@
 #pragma once
 
-// The fixed desktop point the pointer is pulled back to while mouse look is on.
-constexpr int recentreX = 200;
-constexpr int recentreY = 200;
+#include "window_placement.h"
 
 // -1: mouse look on; any other value: off. Toggled by negation.
 extern int mouseLook;

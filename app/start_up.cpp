@@ -1,7 +1,5 @@
 #include "start_up.h"
 
-#include <cmath>
-
 #include "camera.h"
 #include "crowd.h"
 
@@ -10,9 +8,5 @@ void setUpStartState() {
   setUpCrowd();
 
   // Camera on its circle about the vertical axis.
-  camera.x = cameraCircleRadius * std::sin(cameraStartAngle);
-  camera.y = cameraStartHeight;
-  camera.z = cameraCircleRadius * std::cos(cameraStartAngle);
-  camera.yaw = cameraStartYaw;
-  camera.pitch = 0;
+  camera = startCamera();
 }

@@ -3,7 +3,7 @@
 // Statistics of the window's coloured (not white) pixels, robust to the crowd's motion, and where
 // a scene point lands in the 400 x 400 window for a given camera.
 
-#include <cmath>
+#include <cstdint>
 
 #include "camera.h"
 #include "x_session.h"
@@ -42,11 +42,10 @@ bool averageFootprint(Footprint& average, const XSession& session, Window window
 // The camera as the program keeps it: eye position, yaw and pitch in radians; by default where
 // start-up puts it.
 struct CameraPose {
-  double x = cameraCircleRadius * std::sin(cameraStartAngle);
-  double y = cameraStartHeight;
-  double z = cameraCircleRadius * std::cos(cameraStartAngle);
-  double yaw = cameraStartYaw;
-  double pitch = 0;
+  CameraPose() : CameraPose(startCamera()) {}
+  explicit CameraPose(const Camera& c) : x(c.x), y(c.y), z(c.z), yaw(c.yaw), pitch(c.pitch) {}
+  double x, y, z;
+  double yaw, pitch;
 };
 
 // Pixel column and row of a scene point in the demo's window at its start size, seen with the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "figure_drawing.h"
 
 // The one viewer. Eye position in scene units; angles in radians, single precision.
@@ -22,6 +24,12 @@ constexpr double cameraStartHeight = 0;
 // The yaw the camera has at program load: pi, as 180 degrees in radians rounded to single
 // precision.
 constexpr float cameraStartYaw = static_cast<float>(180 / degreesPerRadian);
+
+// Where start-up puts the camera: on its circle, level, looking at the sphere's centre.
+inline Camera startCamera() {
+  return {cameraCircleRadius * std::sin(cameraStartAngle), cameraStartHeight,
+          cameraCircleRadius * std::cos(cameraStartAngle), cameraStartYaw, 0};
+}
 
 // The perspective: vertical field of view (degrees), near and far planes (scene units).
 constexpr double fieldOfViewDegrees = 60;

@@ -42,6 +42,18 @@ void drawSprite(const BodySprite& sprite) {
   glEnd();
 }
 
+double advanceRingSpin(double& spin) {
+  const double turn = spin * 0.25;
+  spin += 0.05;
+  return turn;
+}
+
+// Swing between about -6 and +6 degrees, advanced once per drawn figure.
+void advanceHeadSwing(float& tilt, float& tiltSpeed) {
+  tilt += tiltSpeed * 0.1;
+  if (tilt > 6 || tilt < -6) tiltSpeed = -tiltSpeed;
+}
+
 // Projection, view from the camera, alpha test reference, depth test and grey linear fog.
 static void setUpFrame() {
   glClearColor(1, 1, 1, 0);
@@ -66,11 +78,10 @@ static void setUpFrame() {
   glEnable(GL_TEXTURE_2D);
   glEnable(GL_DEPTH_TEST);
 
-  static const GLfloat fogColor[4] = {0.4f, 0.4f, 0.4f, 1.0f};
   glFogi(GL_FOG_MODE, GL_LINEAR);
-  glFogf(GL_FOG_START, 0.1f);
-  glFogf(GL_FOG_END, 70);
-  glFogfv(GL_FOG_COLOR, fogColor);
+  glFogf(GL_FOG_START, fogStart);
+  glFogf(GL_FOG_END, fogEnd);
+  glFogfv(GL_FOG_COLOR, fogColour);
   glEnable(GL_FOG);
 }
 
@@ -108,9 +119,7 @@ static void drawFigure(const FigureState& angles, double latitude, double longit
   drawSprite(bodySprites[headSprite]);
   glPopMatrix();
 
-  // Head swing between about -6 and +6 degrees, advanced once per drawn figure.
-  headTilt += headTiltSpeed * 0.1;
-  if (headTilt > 6 || headTilt < -6) headTiltSpeed = -headTiltSpeed;
+  advanceHeadSwing(headTilt, headTiltSpeed);
 
   glPushMatrix();
   rotateJoint(angles[Torso]);
@@ -129,8 +138,7 @@ void drawScene() {
   const SphereLayout& layout = sphereLayout();
   for (int r = 0; r < layout.ringCount; ++r) {
     const SphereRing& ring = layout.rings[r];
-    glRotatef(static_cast<float>(spinAngle * 0.25), 0, 1, 0);
-    spinAngle += 0.05;
+    glRotatef(static_cast<float>(advanceRingSpin(spinAngle)), 0, 1, 0);
     for (int n = ring.firstFigure; n < ring.firstFigure + ring.figureCount; ++n)
       drawFigure(jointAngles[n], ring.latitude, layout.longitudes[n]);
   }

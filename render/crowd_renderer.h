@@ -9,6 +9,18 @@ extern double spinAngle;     // ring-rotation accumulator; +0.05 per ring drawn
 extern float headTilt;       // degrees, swing of the head sprite
 extern float headTiltSpeed;  // signed swing rate; flips at the swing limits
 
+// The turn (degrees) of the ring drawn next, which turns every ring after it too; the spin then
+// advances for the next ring.
+double advanceRingSpin(double& spin);
+
+// The head's swing after one drawn figure: a small step, turning back past about +-6 degrees.
+void advanceHeadSwing(float& tilt, float& tiltSpeed);
+
+// The grey linear fog the far figures fade into: from fogStart to fogEnd scene units.
+constexpr float fogStart = 0.1f;
+constexpr float fogEnd = 70;
+constexpr float fogColour[4] = {0.4f, 0.4f, 0.4f, 1.0f};
+
 // The rings and the head's swing back as at program load (the page's reset).
 void resetSceneState();
 

@@ -15,7 +15,7 @@ demo_packages=(
 packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xdotool x11-apps
-  clang libclang-rt-14-dev llvm clang-format
+  clang libclang-rt-14-dev llvm clang-format git
   g++-mingw-w64-x86-64
   g++-aarch64-linux-gnu
   libeigen3-dev

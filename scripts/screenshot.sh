@@ -9,7 +9,7 @@
 # --seconds how long the crowd runs before the picture is taken (default: 4)
 # --closer  Up-arrow presses first, one scene unit each, to fly the camera towards the crowd (default: 40)
 # --keys    further key presses after those, as X key names, each optionally repeated: "Up*12 Left*3"
-# --among   the second README picture, docs/screenshot-among.png: the camera flown in among the
+# --among   the window page's second picture, docs/screenshot-among.png: the camera flown in among the
 #           figures, where the fog still lets their colours through
 # --gif     the README's moving picture: 6 seconds at 10 frames a second while the camera flies in
 #           one key press a frame, then F8 and F10 switch the drives

@@ -1,23 +1,27 @@
-# The format test: clang-format --dry-run --Werror over the project's own C and C++ files, found
-# when the test runs so that a new file is checked at once. Build folders are left out.
+# The format test: clang-format --dry-run --Werror over the project's own C and C++ files, as git
+# lists them when the test runs, so that a new file is checked once git knows it.
 #   cmake -DCLANG_FORMAT=PROGRAM -DSOURCE_DIR=DIR -DBINARY_DIR=DIR -P check_format.cmake
 if(NOT CLANG_FORMAT)
   message(FATAL_ERROR "clang-format is missing: run bash scripts/install-deps.sh")
 endif()
 
-# Never follow symbolic links: a build folder may hold a Wine prefix, whose drive z: is the root.
-cmake_policy(SET CMP0009 NEW)
-# Only the folders that hold the project's own code, so build folders (and anything a tool drops
-# beside them) are never walked.
+# The files git keeps: the project's own C and C++ sources, nothing a build or a tool drops beside
+# them.
+find_program(GIT git)
+if(NOT GIT)
+  message(FATAL_ERROR "git is missing: run bash scripts/install-deps.sh")
+endif()
+execute_process(COMMAND ${GIT} ls-files -- "*.cpp" "*.h" "*.c" WORKING_DIRECTORY ${SOURCE_DIR}
+                OUTPUT_VARIABLE listed RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "format: git ls-files failed in ${SOURCE_DIR} (a checkout with git is needed)")
+endif()
+string(STRIP "${listed}" listed)
+string(REPLACE "\n" ";" listed "${listed}")
 set(files)
-foreach(folder app bench dynamics fuzz render tests tools web)
-  file(GLOB_RECURSE found ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h
-       ${SOURCE_DIR}/${folder}/*.c)
-  list(APPEND files ${found})
+foreach(file ${listed})
+  list(APPEND files ${SOURCE_DIR}/${file})
 endforeach()
-list(FILTER files EXCLUDE REGEX "^${BINARY_DIR}/")
-# The browser tests' node modules (tests/web/node_modules) are not ours.
-list(FILTER files EXCLUDE REGEX "/node_modules/")
 list(LENGTH files count)
 if(count EQUAL 0)
   message(FATAL_ERROR "no sources found under ${SOURCE_DIR}")

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ci_policy.h"
 #include "output_difference.h"
 #include "run_program.h"
 

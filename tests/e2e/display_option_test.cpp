@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "demo_run.h"
 #include "picture_stats.h"
 #include "x_session.h"
 
@@ -12,10 +13,6 @@ namespace {
 
 const std::string programPath = PAPERCROWD_PATH;
 const std::string programDir = PAPERCROWD_DIR;  // holds the pictures
-
-// Generous bounds: a loaded two-core machine may run the program ten times slower than usual.
-constexpr int startMs = 30000;
-constexpr int progressMs = 60000;
 
 class DisplayOption : public ::testing::Test {
  protected:
@@ -37,24 +34,24 @@ class DisplayOption : public ::testing::Test {
 TEST_F(DisplayOption, MouseLookUsesThePointerOfTheScreenTheWindowIsOn) {
   ASSERT_TRUE(launchProgram(program, shown, programPath, programDir,
                             {"-display", displayName(shown)}, {"DISPLAY=" + displayName(other)}));
-  ASSERT_TRUE(waitForWindow(program, shown, programPath, startMs))
+  ASSERT_TRUE(waitForWindow(program, shown, programPath, demoStartMs))
       << "no window on the -display screen";
   Screenshot shot;
-  ASSERT_TRUE(waitForFrame(shot, program, shown, startMs)) << "no frame drawn";
+  ASSERT_TRUE(waitForFrame(shot, program, shown, demoStartMs)) << "no frame drawn";
   const Footprint before = footprint(shot);
 
   movePointer(other, 300, 300);
   movePointer(shown, 600, 500);
   pressKey(shown, XK_Insert);
-  ASSERT_TRUE(waitForPointer(shown, 200, 200, progressMs))
+  ASSERT_TRUE(waitForPointer(shown, 200, 200, demoProgressMs))
       << "Insert puts the pointer of the window's screen at (200, 200)";
 
   // 40 pixels right turns the view right by 0.2 rad: the crowd moves left by about 70 pixels.
   movePointer(shown, 240, 200);
-  ASSERT_TRUE(waitForPointer(shown, 200, 200, progressMs)) << "the pointer is pulled back";
+  ASSERT_TRUE(waitForPointer(shown, 200, 200, demoProgressMs)) << "the pointer is pulled back";
   bool turned = false;
   Footprint after;
-  for (int waited = 0; waited < progressMs && !turned; waited += 100) {
+  for (int waited = 0; waited < demoProgressMs && !turned; waited += 100) {
     sleepMs(100);
     ASSERT_TRUE(grabWindow(shot, shown, program.window));
     after = footprint(shot);

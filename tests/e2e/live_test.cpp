@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "demo_run.h"
 #include "picture_stats.h"
 #include "probe_reader.h"
 #include "x_session.h"
@@ -20,26 +21,14 @@ namespace {
 const std::string programPath = PAPERCROWD_PATH;
 const std::string programDir = PAPERCROWD_DIR;  // holds the pictures
 
-// Generous bounds: a loaded two-core machine may run the program ten times slower than usual.
-constexpr int startMs = 30000;
-constexpr int progressMs = 60000;
-
-class Live : public ::testing::Test {
+class Live : public DemoRun {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(startXSession(session)) << "Xvfb did not start";
+    DemoRun::SetUp();
     ASSERT_TRUE(makeProbe(probe, PROBE_PATH));
   }
   void TearDown() override {
-    if (HasFailure() && program.window) {
-      Screenshot shot;
-      if (grabWindow(shot, session, program.window))
-        writePpm(
-            shot,
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".ppm");
-    }
-    stopProgram(program);
-    stopXSession(session);
+    DemoRun::TearDown();
     removeProbe(probe);
   }
 
@@ -47,19 +36,19 @@ class Live : public ::testing::Test {
   void start(bool traceCallers = false, const std::string& path = programPath) {
     ASSERT_TRUE(launchProgram(program, session, path, programDir, {},
                               probeEnvironment(probe, traceCallers)));
-    ASSERT_TRUE(waitForWindow(program, session, path, startMs)) << "no window titled " << path;
+    ASSERT_TRUE(waitForWindow(program, session, path, demoStartMs)) << "no window titled " << path;
     Screenshot shot;
     if (path == programPath) {
-      ASSERT_TRUE(waitForFrame(shot, program, session, startMs)) << "no frame drawn";
+      ASSERT_TRUE(waitForFrame(shot, program, session, demoStartMs)) << "no frame drawn";
     }
-    ASSERT_TRUE(readProbe(last, program, probe, startMs));
+    ASSERT_TRUE(readProbe(last, program, probe, demoStartMs));
   }
 
   // Lets the program run at least ticks ticks and frames frames more: enough for the events sent
   // so far to be handled and drawn.
   void runFor(std::uint64_t ticks = 30, std::uint64_t frames = 4) {
     ProbeReading now;
-    ASSERT_TRUE(waitForProgress(now, program, probe, last, ticks, frames, progressMs))
+    ASSERT_TRUE(waitForProgress(now, program, probe, last, ticks, frames, demoProgressMs))
         << "the program stalled at tick " << now.ticks;
     last = now;
   }
@@ -75,9 +64,7 @@ class Live : public ::testing::Test {
     return f;
   }
 
-  XSession session;
   Probe probe;
-  RunningProgram program;
   ProbeReading last;
 };
 
@@ -118,7 +105,7 @@ TEST_F(Live, F4EndsTheProgramWithStatusZeroAfterPrintingNinetySix) {
   start();
   runFor();
   press(XK_F4);
-  ASSERT_TRUE(waitForExit(program, progressMs));
+  ASSERT_TRUE(waitForExit(program, demoProgressMs));
   EXPECT_EQ(program.exitStatus, 0);
   EXPECT_EQ(program.output, "96");
 }
@@ -127,7 +114,7 @@ TEST_F(Live, ClosingTheWindowEndsTheProgram) {
   start();
   runFor();
   ASSERT_TRUE(closeWindow(session, program.window));
-  ASSERT_TRUE(waitForExit(program, progressMs));
+  ASSERT_TRUE(waitForExit(program, demoProgressMs));
   EXPECT_EQ(program.exitStatus, 0);
   EXPECT_EQ(program.output, "96");
 }
@@ -187,14 +174,14 @@ TEST_F(Live, MouseLookTurnsTheViewAndPullsThePointerBack) {
 
   movePointer(session, 600, 500);
   press(XK_Insert);
-  ASSERT_TRUE(waitForPointer(session, 200, 200, progressMs))
+  ASSERT_TRUE(waitForPointer(session, 200, 200, demoProgressMs))
       << "Insert puts the pointer at (200, 200)";
   runFor();
 
   // 40 pixels right turns the view right by 0.2 rad; 30 up tilts it up by 0.15 rad: the crowd
   // moves left by 70 to 80 pixels and down by 50 to 60.
   movePointer(session, 240, 170);
-  ASSERT_TRUE(waitForPointer(session, 200, 200, progressMs))
+  ASSERT_TRUE(waitForPointer(session, 200, 200, demoProgressMs))
       << "the pointer is pulled back to (200, 200)";
   runFor();
   const Footprint turned = look();
@@ -211,7 +198,7 @@ TEST_F(Live, MouseLookTurnsTheViewAndPullsThePointerBack) {
   EXPECT_EQ(px, 201);
   EXPECT_EQ(py, 199);
   press(XK_Insert);
-  ASSERT_TRUE(waitForPointer(session, 200, 200, progressMs));
+  ASSERT_TRUE(waitForPointer(session, 200, 200, demoProgressMs));
   runFor();
   movePointer(session, 300, 320);
   runFor(60, 8);
@@ -231,7 +218,7 @@ TEST_F(Live, MouseLookHidesTheCursorAndShowsItAgain) {
   runFor();
   EXPECT_TRUE(cursorVisible(session)) << "hidden before mouse look";
   press(XK_Insert);
-  ASSERT_TRUE(waitForPointer(session, 200, 200, progressMs));
+  ASSERT_TRUE(waitForPointer(session, 200, 200, demoProgressMs));
   runFor();
   EXPECT_FALSE(cursorVisible(session)) << "shown during mouse look";
   press(XK_Insert);
@@ -249,7 +236,7 @@ TEST_F(Live, AResizedWindowIsDrawnAllOver) {
   XSync(session.display, False);
   // Until the GL's buffer has the new size, the window shows the old frame beside black.
   Screenshot shot;
-  ASSERT_TRUE(waitForFrame(shot, program, session, progressMs)) << "no frame of the new size";
+  ASSERT_TRUE(waitForFrame(shot, program, session, demoProgressMs)) << "no frame of the new size";
   ASSERT_EQ(shot.width, 600);
   ASSERT_EQ(shot.height, 300);
   runFor();
@@ -272,11 +259,11 @@ TEST_F(Live, F8DrivesTheOtherDiagonalHalfAndF9TurnsItBack) {
   // To the sphere's centre, look almost straight up (two pointer moves of 150 pixels up), rise 20.
   press(XK_Up, 100);
   press(XK_Insert);
-  ASSERT_TRUE(waitForPointer(session, 200, 200, progressMs));
+  ASSERT_TRUE(waitForPointer(session, 200, 200, demoProgressMs));
   for (int i = 0; i < 2; ++i) {
     runFor();
     movePointer(session, 200, 50);
-    ASSERT_TRUE(waitForPointer(session, 200, 200, progressMs));
+    ASSERT_TRUE(waitForPointer(session, 200, 200, demoProgressMs));
   }
   press(XK_Insert);
   press(XK_Up, 20);

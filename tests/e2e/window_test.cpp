@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "demo_run.h"
 #include "picture_stats.h"
 #include "window_placement.h"
 #include "x_session.h"
@@ -19,38 +20,20 @@ namespace {
 const std::string programPath = PAPERCROWD_PATH;
 const std::string programDir = PAPERCROWD_DIR;  // holds the pictures
 
-class DemoWindow : public ::testing::Test {
+class DemoWindow : public DemoRun {
  protected:
-  void SetUp() override { ASSERT_TRUE(startXSession(session)) << "Xvfb did not start"; }
-  void TearDown() override {
-    stopProgram(program);
-    stopXSession(session);
-  }
-
   // Starts the demo in dir, with environment added, and waits for its first drawn frame. With
   // errFile, its standard error goes there (through a shell that then becomes the demo, so its
   // title is still its path).
   void start(const std::string& dir, const std::vector<std::string>& environment = {},
              const std::string& errFile = "") {
     if (errFile.empty()) {
-      ASSERT_TRUE(launchProgram(program, session, programPath, dir, {}, environment));
+      startDemo(programPath, dir, {}, environment, programPath);
     } else {
-      ASSERT_TRUE(launchProgram(program, session, "/bin/sh", dir,
-                                {"-c", "exec \"$0\" 2>\"$1\"", programPath, errFile}, environment));
+      startDemo("/bin/sh", dir, {"-c", "exec \"$0\" 2>\"$1\"", programPath, errFile}, environment,
+                programPath);
     }
-    ASSERT_TRUE(waitForWindow(program, session, programPath, 15000))
-        << "no window titled " << programPath;
-    ASSERT_TRUE(waitForFrame(shot, program, session, 15000)) << "no frame drawn";
   }
-
-  // Keeps the frame for a look when a check failed.
-  void keepOnFailure(const char* name) {
-    if (HasFailure()) writePpm(shot, std::string(name) + ".ppm");
-  }
-
-  XSession session;
-  RunningProgram program;
-  Screenshot shot;
 };
 
 // Where the window opens, and how large: the mouse look's recentring point lies in it.
@@ -75,7 +58,6 @@ TEST_F(DemoWindow, FiguresAreTexturedOnAGlWithoutNonPowerOfTwoTextures) {
                 extensions, near.coloured, near.meanSaturation);
     EXPECT_GT(near.coloured, 200) << extensions;
     EXPECT_GT(near.meanSaturation, 0.06) << extensions;
-    keepOnFailure("bare-gl");
     stopProgram(program);
   }
 }
@@ -99,7 +81,6 @@ TEST_F(DemoWindow, CornersAreTheWhiteBackground) {
       EXPECT_EQ(colouredIn(shot, x0, y0, x0 + 9, y0 + 9), 0) << "corner " << x0 << "," << y0;
   EXPECT_GT(colouredIn(shot, 0, 0, shot.width - 1, shot.height - 1), 2000)
       << "the crowd is missing";
-  keepOnFailure("corners");
 }
 
 TEST_F(DemoWindow, FigureZeroStandsAtTheTopOfTheSphere) {
@@ -111,7 +92,6 @@ TEST_F(DemoWindow, FigureZeroStandsAtTheTopOfTheSphere) {
   EXPECT_GE(colouredIn(shot, c - 6, r - 6, c + 6, r + 6), 6);
   // ... with nothing above it: the sphere's outline tops out near row 49.
   EXPECT_EQ(colouredIn(shot, c - 30, 0, c + 30, r - 25), 0);
-  keepOnFailure("figure0");
 }
 
 TEST_F(DemoWindow, FogGreysTheFarFiguresMoreThanTheNearOnes) {
@@ -127,7 +107,6 @@ TEST_F(DemoWindow, FogGreysTheFarFiguresMoreThanTheNearOnes) {
   EXPECT_GT(nearSaturation, farSaturation + 0.04)
       << "near " << nearSaturation << ", far " << farSaturation;
   EXPECT_LT(farSaturation, 0.03);
-  keepOnFailure("fog");
 }
 
 // Started from a folder without its pictures, it runs, draws nothing but background, still prints
@@ -156,7 +135,6 @@ TEST_F(DemoWindow, RunsWithoutItsPicturesAndNamesEachMissingOne) {
   EXPECT_NE(lines[13].find("head2.tga"), std::string::npos) << lines[13];
   std::remove(errFile.c_str());
   rmdir(dir);
-  keepOnFailure("no-pictures");
 }
 
 }  // namespace

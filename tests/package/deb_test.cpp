@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "ci_policy.h"
+#include "demo_run.h"
 #include "picture_stats.h"
 #include "run_program.h"
 #include "sprite_names.h"
@@ -32,11 +34,6 @@ const std::string version = PAPERCROWD_VERSION;
 const std::string demoDir = "/usr/lib/papercrowd";  // the demo beside its pictures
 const std::vector<std::string> toolNames = {"papercrowd-trace", "papercrowd-modes",
                                             "papercrowd-long-run"};
-
-bool onCi() {
-  const char* ci = std::getenv("CI");
-  return ci != nullptr && std::string(ci) == "true";
-}
 
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
@@ -333,10 +330,16 @@ TEST(DebInstall, AptGetInstallsTheFileWithWhatItNeeds) {
   EXPECT_EQ(installedStatus(), "installed");
 }
 
-class DebInstalled : public ::testing::Test {
+// The installed package, and an Xvfb for its demo.
+class DebInstalled : public DemoRun {
  protected:
+  DebInstalled() {
+    if (geteuid() != 0) missing = "root (installing the package needs it)";
+    picturePrefix = "installed-";
+  }
   void SetUp() override {
-    skipUnlessRoot();
+    DemoRun::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_EQ(installedStatus(), "installed") << "the package is not installed";
   }
 };
@@ -350,32 +353,22 @@ TEST_F(DebInstalled, LauncherStartsTheDemoBesideItsPicturesFromAnyFolder) {
   char emptyDir[] = "/tmp/papercrowd-anywhere-XXXXXX";
   ASSERT_NE(mkdtemp(emptyDir), nullptr);
 
-  XSession session;
-  ASSERT_TRUE(startXSession(session)) << "Xvfb did not start";
-  RunningProgram program;
-  ASSERT_TRUE(launchProgram(program, session, "/usr/bin/papercrowd", emptyDir,
-                            {"-display", displayName(session)}, {"DISPLAY=:nowhere"}));
-  // Titled with the program's name, not with the path of the demo behind the launcher.
-  const bool window = waitForWindow(program, session, "papercrowd", 30000);
-  EXPECT_TRUE(window) << "no window titled papercrowd: the arguments did not reach GLUT, the demo "
-                         "did not start, or the title is a path";
-  Screenshot shot;
-  if (window && waitForFrame(shot, program, session, 30000)) {
-    sleepMs(1000);
-    ASSERT_TRUE(grabWindow(shot, session, program.window));
-    // Without its pictures the demo draws nothing; textured figures are coloured, near ones
-    // in full colour through the fog.
-    const Footprint crowd = footprint(shot);
-    EXPECT_GT(crowd.coloured, 2000) << "no figures: the demo did not find its pictures";
-    EXPECT_GT(footprintIn(shot, 200, 200, 70).meanSaturation, 0.05) << "the figures are grey";
-    pressKey(session, XK_F4);
-    EXPECT_TRUE(waitForExit(program, 30000)) << "F4 did not end it";
-    EXPECT_EQ(program.exitStatus, 0);
-    if (HasFailure()) writePpm(shot, "installed-launcher.ppm");
-  }
+  // Titled with the program's name, not with the path of the demo behind the launcher: no such
+  // window when the arguments did not reach GLUT, the demo did not start, or the title is a path.
+  startDemo("/usr/bin/papercrowd", emptyDir, {"-display", displayName(session)},
+            {"DISPLAY=:nowhere"}, "papercrowd");
+  sleepMs(1000);
+  ASSERT_TRUE(grabWindow(shot, session, program.window));
+  // Without its pictures the demo draws nothing; textured figures are coloured, near ones in full
+  // colour through the fog.
+  const Footprint crowd = footprint(shot);
+  EXPECT_GT(crowd.coloured, 2000) << "no figures: the demo did not find its pictures";
+  EXPECT_GT(footprintIn(shot, 200, 200, 70).meanSaturation, 0.05) << "the figures are grey";
+  pressKey(session, XK_F4);
+  EXPECT_TRUE(waitForExit(program, demoStartMs)) << "F4 did not end it";
+  EXPECT_EQ(program.exitStatus, 0);
   stopProgram(program);
   EXPECT_EQ(program.output, "96");
-  stopXSession(session);
   rmdir(emptyDir);
 }
 

@@ -128,8 +128,7 @@ void expectFrame(std::vector<ExpectedQuad>& out, SwingState& swing) {
   int n = 0;
   for (int ring = 0; ring < layout.ringCount; ++ring) {
     const double latitude = layout.rings[ring].latitude;
-    ringTurn += swing.spin * 0.25;
-    swing.spin += 0.05;
+    ringTurn += advanceRingSpin(swing.spin);
     for (int k = 0; k < layout.rings[ring].figureCount; ++k, ++n) {
       const double longitude = layout.longitudes[n];
       const FigureState& q = jointAngles[n];
@@ -138,8 +137,7 @@ void expectFrame(std::vector<ExpectedQuad>& out, SwingState& swing) {
       const Frame2 headFrame =
           shift(turn(base, (swing.tilt + headTurnDegrees) * pi / 180), headShiftX, headShiftY);
       expectPart(out, head, headFrame, latitude, longitude, turnRad);
-      swing.tilt = static_cast<float>(swing.tilt + swing.tiltSpeed * 0.1);
-      if (swing.tilt > 6 || swing.tilt < -6) swing.tiltSpeed = -swing.tiltSpeed;
+      advanceHeadSwing(swing.tilt, swing.tiltSpeed);
 
       const Frame2 torso = turn(base, q[0]);
       expectPart(out, 0, torso, latitude, longitude, turnRad);
@@ -248,19 +246,18 @@ TEST_F(CrowdRenderer, FrameSetUpClearsProjectsLooksAndFogs) {
   EXPECT_FALSE(gl.alphaTest) << "the alpha test is on only while a figure is drawn";
   EXPECT_EQ(gl.otherEnables, 0) << "no lighting, blending or culling";
 
-  // Grey linear fog from 0.1 to 70.
+  // Linear fog, the renderer's grey from its start to its end.
   EXPECT_TRUE(gl.fog);
   EXPECT_EQ(gl.fogMode, GL_LINEAR);
-  EXPECT_EQ(gl.fogStart, 0.1f);
-  EXPECT_EQ(gl.fogEnd, 70.0f);
-  const float grey[4] = {0.4f, 0.4f, 0.4f, 1.0f};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(gl.fogColor[i], grey[i]) << i;
+  EXPECT_EQ(gl.fogStart, fogStart);
+  EXPECT_EQ(gl.fogEnd, fogEnd);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(gl.fogColor[i], fogColour[i]) << i;
 
   // One swap, after the last quad, with the matrix stack as it was.
   EXPECT_EQ(gl.swaps, 1);
   EXPECT_EQ(gl.quadsBeforeFirstSwap, gl.quadCount);
-  EXPECT_EQ(gl.modelviewDepth, 1);
-  EXPECT_EQ(gl.projectionDepth, 1);
+  EXPECT_EQ(gl.matrices.modelviewDepth, 1);
+  EXPECT_EQ(gl.matrices.projectionDepth, 1);
 }
 
 // Two frames in a row: the ring turns and the head swing carry over from one to the next.

@@ -3,40 +3,11 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
-#include <cmath>
-
 RecordingGl recordingGl;
 
 namespace {
 
-void setIdentity(double m[16]) {
-  for (int i = 0; i < 16; ++i) m[i] = i % 5 == 0 ? 1 : 0;
-}
-
-bool isIdentity(const double m[16]) {
-  for (int i = 0; i < 16; ++i)
-    if (m[i] != (i % 5 == 0 ? 1 : 0)) return false;
-  return true;
-}
-
-double* top() {
-  RecordingGl& gl = recordingGl;
-  if (gl.matrixMode == GL_PROJECTION) return gl.projection[gl.projectionDepth - 1];
-  return gl.modelview[gl.modelviewDepth - 1];
-}
-
-// top = top * b
-void multiplyTop(const double b[16]) {
-  double* a = top();
-  double r[16];
-  for (int column = 0; column < 4; ++column)
-    for (int row = 0; row < 4; ++row) {
-      double sum = 0;
-      for (int k = 0; k < 4; ++k) sum += a[k * 4 + row] * b[column * 4 + k];
-      r[column * 4 + row] = sum;
-    }
-  for (int i = 0; i < 16; ++i) a[i] = r[i];
-}
+double* top() { return topMatrix(recordingGl.matrices); }
 
 bool* capability(GLenum cap) {
   RecordingGl& gl = recordingGl;
@@ -61,10 +32,7 @@ void resetRecordingGl() {
   RecordingGl& gl = recordingGl;
   gl.quadsBeforeFirstSwap = -1;
   gl.matrixMode = GL_MODELVIEW;
-  gl.modelviewDepth = 1;
-  gl.projectionDepth = 1;
-  setIdentity(gl.modelview[0]);
-  setIdentity(gl.projection[0]);
+  resetMatrixStacks(gl.matrices);
 }
 
 void glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha) {
@@ -121,7 +89,10 @@ void glFogfv(GLenum pname, const GLfloat* params) {
   for (int i = 0; i < 4; ++i) recordingGl.fogColor[i] = params[i];
 }
 
-void glMatrixMode(GLenum mode) { recordingGl.matrixMode = mode; }
+void glMatrixMode(GLenum mode) {
+  recordingGl.matrixMode = mode;
+  recordingGl.matrices.onProjection = mode == GL_PROJECTION;
+}
 
 void glLoadIdentity() {
   if (recordingGl.matrixMode == GL_MODELVIEW && recordingGl.lookAtOnModelview)
@@ -130,54 +101,17 @@ void glLoadIdentity() {
 }
 
 void glPushMatrix() {
-  RecordingGl& gl = recordingGl;
-  int& depth = gl.matrixMode == GL_PROJECTION ? gl.projectionDepth : gl.modelviewDepth;
-  double(*stack)[16] = gl.matrixMode == GL_PROJECTION ? gl.projection : gl.modelview;
-  if (depth == RecordingGl::maxDepth) {
-    ++gl.misuse;
-    return;
-  }
-  for (int i = 0; i < 16; ++i) stack[depth][i] = stack[depth - 1][i];
-  ++depth;
+  if (!pushMatrix(recordingGl.matrices)) ++recordingGl.misuse;
 }
 
 void glPopMatrix() {
-  RecordingGl& gl = recordingGl;
-  int& depth = gl.matrixMode == GL_PROJECTION ? gl.projectionDepth : gl.modelviewDepth;
-  if (depth == 1) {
-    ++gl.misuse;
-    return;
-  }
-  --depth;
+  if (!popMatrix(recordingGl.matrices)) ++recordingGl.misuse;
 }
 
-void glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
-  double m[16];
-  setIdentity(m);
-  m[12] = x;
-  m[13] = y;
-  m[14] = z;
-  multiplyTop(m);
-}
+void glTranslatef(GLfloat x, GLfloat y, GLfloat z) { translateTop(recordingGl.matrices, x, y, z); }
 
-// The rotation by angle degrees about the unit axis (x, y, z), as OpenGL defines it.
 void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
-  const double length = std::sqrt(double{x} * x + double{y} * y + double{z} * z);
-  const double ux = x / length, uy = y / length, uz = z / length;
-  const double radians = angle * 3.14159265358979323846 / 180;
-  const double c = std::cos(radians), s = std::sin(radians), v = 1 - c;
-  double m[16];
-  setIdentity(m);
-  m[0] = ux * ux * v + c;
-  m[1] = uy * ux * v + uz * s;
-  m[2] = ux * uz * v - uy * s;
-  m[4] = ux * uy * v - uz * s;
-  m[5] = uy * uy * v + c;
-  m[6] = uy * uz * v + ux * s;
-  m[8] = ux * uz * v + uy * s;
-  m[9] = uy * uz * v - ux * s;
-  m[10] = uz * uz * v + c;
-  multiplyTop(m);
+  if (!rotateTop(recordingGl.matrices, angle, x, y, z)) ++recordingGl.misuse;
 }
 
 void glBindTexture(GLenum target, GLuint texture) {
@@ -208,11 +142,12 @@ void glVertex3d(GLdouble x, GLdouble y, GLdouble z) {
     ++gl.misuse;
     return;
   }
-  const double* m = gl.modelview[gl.modelviewDepth - 1];
+  double world[3];
+  transformCorner(world, gl.matrices, x, y, z);
   RecordedCorner& corner = gl.quads[gl.quadCount].corners[gl.cornerCount++];
-  corner.x = m[0] * x + m[4] * y + m[8] * z + m[12];
-  corner.y = m[1] * x + m[5] * y + m[9] * z + m[13];
-  corner.z = m[2] * x + m[6] * y + m[10] * z + m[14];
+  corner.x = world[0];
+  corner.y = world[1];
+  corner.z = world[2];
   corner.s = gl.currentS;
   corner.t = gl.currentT;
 }

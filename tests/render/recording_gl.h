@@ -8,6 +8,8 @@
 
 #include <GL/gl.h>
 
+#include "gl_state.h"
+
 struct RecordedCorner {
   double x, y, z;  // world space
   float s, t;      // texture coordinate
@@ -21,7 +23,6 @@ struct RecordedQuad {
 
 struct RecordingGl {
   static constexpr int maxQuads = 4096;
-  static constexpr int maxDepth = 32;
 
   RecordedQuad quads[maxQuads];
   int quadCount;
@@ -44,12 +45,8 @@ struct RecordingGl {
   bool lookAtOnModelview;        // ... made on an identity modelview matrix
   int modelviewResetsAfterLookAt;
 
-  // Matrix stacks, column-major 4 x 4.
   GLenum matrixMode;
-  double modelview[maxDepth][16];
-  int modelviewDepth;  // 1 when balanced
-  double projection[maxDepth][16];
-  int projectionDepth;
+  MatrixStacks matrices;
 
   // Quad under construction.
   GLenum beginMode;

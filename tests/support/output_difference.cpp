@@ -18,8 +18,3 @@ std::string describeDifference(const std::string& a, const std::string& b) {
   }
   return std::to_string(differing) + " lines differ, first " + first;
 }
-
-bool onCi() {
-  const char* ci = std::getenv("CI");
-  return ci != nullptr && std::string(ci) == "true";
-}

@@ -6,6 +6,3 @@
 
 // How many lines of a and b differ, and the first of them from both sides.
 std::string describeDifference(const std::string& a, const std::string& b);
-
-// True under CI (CI=true), where a test whose tools are missing fails instead of skipping.
-bool onCi();

@@ -44,6 +44,32 @@ const CommandLineCase programs[] = {
      "mixed /tmp", "KIND", nullptr},
 };
 
+// Refusals particular to one program's options, beyond the cases above: each with the word its
+// line on stderr must contain.
+struct ParticularRefusal {
+  const char* program;
+  const char* arguments;
+  const char* named;
+};
+
+const ParticularRefusal particularRefusals[] = {
+    {TRACE_PROGRAM, "--ticks -1", "--ticks"},
+    {TRACE_PROGRAM, "--every 0", "--every"},
+    {TRACE_PROGRAM, "--torso-mode 99999999999", "--torso-mode"},
+    {TRACE_PROGRAM, "--ticks 2 --every", "--every"},
+    {TRACE_PROGRAM, "ticks 5", "ticks"},
+    {TRACE_PROGRAM, "--record 100", "--record"},
+    {TRACE_PROGRAM, "--ticks=", "--ticks"},
+    {TRACE_PROGRAM, "--tick=5", "--tick"},
+    {MODES_PROGRAM, "--diagonal 19", "--diagonal"},
+    {MODES_PROGRAM, "--diagonal -1", "--diagonal"},
+    {MODES_PROGRAM, "--diagonal", "--diagonal"},
+    {MODES_PROGRAM, "--limb-mode one", "--limb-mode"},
+    {MODES_PROGRAM, "--torso-mode 1.5", "--torso-mode"},
+    {MODES_PROGRAM, "--energy -3", "--energy"},
+    {MODES_PROGRAM, "limb-mode 0", "limb-mode"},
+};
+
 std::string nameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
 void expectRefused(const char* program, const char* arguments, const char* named) {
@@ -91,6 +117,11 @@ TEST(CommandLine, EveryProgramExplainsItselfAndRefusesBadOptions) {
     }
     if (c.conflicting) expectRefused(c.program, c.conflicting, "cannot be used together");
   }
+}
+
+TEST(CommandLine, ParticularBadOptionsAreRefusedToo) {
+  for (const ParticularRefusal& c : particularRefusals)
+    expectRefused(c.program, c.arguments, c.named);
 }
 
 // A long run tells a terminal how far it has got, on standard error, and leaves a redirected

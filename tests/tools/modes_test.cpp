@@ -100,27 +100,6 @@ double maxAbs(const FigureState& s) {
 
 }  // namespace
 
-TEST(Modes, BadOptionsAreNamedOnStderrWithStatusTwo) {
-  struct BadCase {
-    const char* arguments;
-    const char* named;
-  };
-  const BadCase cases[] = {
-      {"--frobnicate", "--frobnicate"},   {"--diagonal 19", "--diagonal"},
-      {"--diagonal -1", "--diagonal"},    {"--diagonal", "--diagonal"},
-      {"--limb-mode one", "--limb-mode"}, {"--torso-mode 1.5", "--torso-mode"},
-      {"--energy -3", "--energy"},        {"--limb-mode 0 --diagonal 4x", "--diagonal"},
-      {"limb-mode 0", "limb-mode"},
-  };
-  for (const BadCase& c : cases) {
-    const ProgramRun r = runModes(c.arguments);
-    EXPECT_EQ(r.status, 2) << c.arguments;
-    EXPECT_TRUE(r.out.empty()) << c.arguments;
-    EXPECT_EQ(splitLines(r.err).size(), 1u) << c.arguments;
-    EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
-  }
-}
-
 // The printed equilibrium is one: at zero momenta the real dynamics there leave rates no larger
 // than the sine table's own graininess (a step of 6.3e-6 rad in the Torso moves its gravity
 // moment of about 200 by about 1e-3), and the lines are the 26 modes in the promised order.

@@ -15,34 +15,6 @@ ProgramRun runTrace(const std::string& arguments) { return runProgram(TRACE_PROG
 
 }  // namespace
 
-TEST(Trace, BadOptionsAreNamedOnStderrWithStatusTwo) {
-  struct BadCase {
-    const char* arguments;
-    const char* named;
-  };
-  const BadCase cases[] = {
-      {"--frobnicate", "--frobnicate"},
-      {"--ticks", "--ticks"},
-      {"--ticks -1", "--ticks"},
-      {"--ticks 1x", "--ticks"},
-      {"--every 0", "--every"},
-      {"--limb-mode one", "--limb-mode"},
-      {"--torso-mode 99999999999", "--torso-mode"},
-      {"--ticks 2 --every", "--every"},
-      {"ticks 5", "ticks"},
-      {"--record 100", "--record"},
-      {"--ticks=", "--ticks"},
-      {"--tick=5", "--tick"},
-  };
-  for (const BadCase& c : cases) {
-    const ProgramRun r = runTrace(c.arguments);
-    EXPECT_EQ(r.status, 2) << c.arguments;
-    EXPECT_TRUE(r.out.empty()) << c.arguments;
-    EXPECT_EQ(splitLines(r.err).size(), 1u) << c.arguments;
-    EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
-  }
-}
-
 // A number too large for any integer type is still a number: the refusal says it is out of range.
 TEST(Trace, AHugeNumberIsOutOfRangeNotMalformed) {
   for (const char* arguments : {"--ticks 99999999999999999999", "--ticks=99999999999999999999",

@@ -3,18 +3,37 @@
 // stops the program after that frame. Prints "frame N after T ticks".
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "options.h"
 #include "probe_reader.h"
 #include "x_session.h"
 
+namespace {
+
+enum NativeFrameOption { Frame, Out };
+
+const OptionSpec nativeFrameOptions[] = {
+    {"FRAME", ValueKind::Integer, "FRAME", 1, 1000000, nullptr, nullptr, 0, true,
+     "the frame to read back, counted from 1, with no input before it"},
+    {"OUT", ValueKind::Text, "OUT.ppm", 0, 0, nullptr, nullptr, 0, true,
+     "the picture to write (binary PPM, 400 x 400)"},
+};
+
+const ToolSpec nativeFrameTool = {
+    "papercrowd-native-frame",
+    "Runs the desktop demo under Xvfb and reads its Nth frame back from the real window, for the\n"
+    "browser tests to compare the page with.",
+    "frame N after T ticks", nativeFrameOptions, countOf(nativeFrameOptions)};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 3 || std::atoi(argv[1]) < 1) {
-    std::fprintf(stderr, "usage: papercrowd-native-frame FRAME OUT.ppm\n");
-    return 2;
-  }
-  const std::string frame = argv[1];
+  OptionValues options;
+  const OptionsOutcome outcome = readOptions(options, nativeFrameTool, argc, argv);
+  if (outcome != OptionsOutcome::Run) return exitStatus(outcome);
+  const std::string frame = std::to_string(options.integer[Frame]);
+  const char* const out = options.text[Out];
   XSession session;
   if (!startXSession(session)) {
     std::fprintf(stderr, "papercrowd-native-frame: Xvfb did not start\n");
@@ -36,7 +55,7 @@ int main(int argc, char** argv) {
   ok = ok && !held.empty();
   if (ok) {
     sleepMs(200);  // the swapped frame reaches the window
-    ok = grabWindow(shot, session, program.window) && writePpm(shot, argv[2]);
+    ok = grabWindow(shot, session, program.window) && writePpm(shot, out);
   }
   stopProgram(program);
   removeProbe(probe);

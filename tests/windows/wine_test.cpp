@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "demo_run.h"
 #include "picture_stats.h"
 #include "window_placement.h"
 #include "x_session.h"
@@ -31,8 +32,7 @@ const std::string exePath = windowsDir + "/papercrowd.exe";
 const std::string winePrefix = WINE_PREFIX;
 
 // Wine starts slowly the first time (it sets up the prefix) and on a loaded machine.
-constexpr int startMs = 120000;
-constexpr int progressMs = 60000;
+constexpr int startMs = 4 * demoStartMs;
 
 // The window's title, the invocation path as Windows sees it: the Unix root is drive Z:.
 std::string windowTitle() {
@@ -44,54 +44,31 @@ std::string windowTitle() {
 // Xlib ends the process on an error; a window of Wine's may go while it is looked at.
 int ignoreXError(Display*, XErrorEvent*) { return 0; }
 
-bool onCi() {
-  const char* ci = std::getenv("CI");
-  return ci != nullptr && std::string(ci) == "true";
-}
-
-class Wine : public ::testing::Test {
+class Wine : public DemoRun {
  protected:
-  void SetUp() override {
-    std::string missing;
+  Wine() {
     if (access(wine.c_str(), X_OK) != 0)
-      missing = wine + " (Debian package wine64)";
+      missing = wine + " (Debian package wine64; bash scripts/install-deps.sh)";
     else if (access(exePath.c_str(), R_OK) != 0)
       missing = exePath + " (the build makes it where g++-mingw-w64-x86-64 is installed)";
-    if (!missing.empty()) {
-      if (onCi()) FAIL() << "CI=true and " << missing << " is missing";
-      GTEST_SKIP() << "skipped: " << missing << " is missing; bash scripts/install-deps.sh";
-    }
-    ASSERT_TRUE(startXSession(session)) << "Xvfb did not start";
-    XSetErrorHandler(ignoreXError);
+    picturePrefix = "wine-";
+    // Ends what is left of Wine in this prefix (its server, explorer) before the X server goes.
+    stopCommand =
+        "WINEPREFIX='" + winePrefix + "' '" + wine.substr(0, wine.rfind('/')) + "/wineserver' -k";
   }
 
-  void TearDown() override {
-    if (HasFailure() && program.window) {
-      Screenshot shot;
-      if (grabWindow(shot, session, program.window))
-        writePpm(shot, std::string("wine-") +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                           ".ppm");
-    }
-    stopProgram(program);
-    // Ends what is left of Wine in this prefix (its server, explorer) before the X server goes.
-    const std::string kill =
-        "WINEPREFIX='" + winePrefix + "' '" + wine.substr(0, wine.rfind('/')) + "/wineserver' -k";
-    if (session.display != nullptr) [[maybe_unused]]
-      const int ended = std::system(kill.c_str());
-    stopXSession(session);
+  void SetUp() override {
+    DemoRun::SetUp();
+    XSetErrorHandler(ignoreXError);
   }
 
   // Starts the .exe under Wine and waits for its first drawn frame; extensions goes to the host's
   // Mesa as MESA_EXTENSION_OVERRIDE.
   void start(const std::string& extensions = "") {
-    ASSERT_TRUE(launchProgram(
-        program, session, wine, windowsDir, {"papercrowd.exe"},
-        {"WINEPREFIX=" + winePrefix, "WINEDEBUG=-all",
-         "WINEDLLOVERRIDES=mscoree,mshtml=", "MESA_EXTENSION_OVERRIDE=" + extensions}));
-    ASSERT_TRUE(waitForWindow(program, session, windowTitle(), startMs))
-        << "no window titled " << windowTitle();
-    ASSERT_TRUE(waitForFrame(shot, program, session, startMs)) << "no frame drawn";
+    startDemo(wine, windowsDir, {"papercrowd.exe"},
+              {"WINEPREFIX=" + winePrefix, "WINEDEBUG=-all",
+               "WINEDLLOVERRIDES=mscoree,mshtml=", "MESA_EXTENSION_OVERRIDE=" + extensions},
+              windowTitle(), startMs);
   }
 
   // The crowd's footprint averaged over five frames.
@@ -101,20 +78,16 @@ class Wine : public ::testing::Test {
     return f;
   }
 
-  // Looks until done(footprint) holds, for up to progressMs; the last look in f.
+  // Looks until done(footprint) holds, for up to demoProgressMs; the last look in f.
   template <typename Done>
   bool lookUntil(Footprint& f, Done done) {
-    for (int waited = 0; waited < progressMs; waited += 400) {
+    for (int waited = 0; waited < demoProgressMs; waited += 400) {
       f = look();
       if (done(f)) return true;
       sleepMs(150);
     }
     return false;
   }
-
-  XSession session;
-  RunningProgram program;
-  Screenshot shot;
 };
 
 TEST_F(Wine, PrintsNinetySixShowsTheCrowdAndQuitsOnF4) {
@@ -133,7 +106,7 @@ TEST_F(Wine, PrintsNinetySixShowsTheCrowdAndQuitsOnF4) {
       << "the crowd is missing";
 
   pressKey(session, XK_F4);
-  ASSERT_TRUE(waitForExit(program, progressMs)) << "F4 did not end it";
+  ASSERT_TRUE(waitForExit(program, demoProgressMs)) << "F4 did not end it";
   EXPECT_EQ(program.exitStatus, 0);
   EXPECT_EQ(program.output, "96") << "in the whole run";
 }
@@ -181,11 +154,11 @@ TEST_F(Wine, MouseLookTurnsTheViewAndTheCursorComesBack) {
   })) << "Down did not back off";
 
   movePointer(session, 300, 300);  // over the window
-  EXPECT_TRUE(waitForCursor(session, true, progressMs));
+  EXPECT_TRUE(waitForCursor(session, true, demoProgressMs));
   pressKey(session, XK_Insert);
-  ASSERT_TRUE(waitForPointer(session, 200, 200, progressMs))
+  ASSERT_TRUE(waitForPointer(session, 200, 200, demoProgressMs))
       << "Insert puts the pointer at (200, 200)";
-  EXPECT_TRUE(waitForCursor(session, false, progressMs)) << "mouse look hides the cursor";
+  EXPECT_TRUE(waitForCursor(session, false, demoProgressMs)) << "mouse look hides the cursor";
   // Insert moved the pointer before mouse look read it: its place before does not turn the view.
   const Footprint switchedOn = look();
   EXPECT_NEAR(switchedOn.centreX, before.centreX, 6) << "the view turned on Insert";
@@ -196,7 +169,7 @@ TEST_F(Wine, MouseLookTurnsTheViewAndTheCursorComesBack) {
   // outline's middle. Wine may report the pointer's old place once more after the warp back, and
   // the view then turns twice as far: these bounds are one-sided.
   movePointer(session, 240, 170);
-  ASSERT_TRUE(waitForPointer(session, 200, 200, progressMs))
+  ASSERT_TRUE(waitForPointer(session, 200, 200, demoProgressMs))
       << "the pointer is pulled back to (200, 200)";
   CameraPose turnedCamera = camera;
   turnedCamera.yaw -= 0.2;

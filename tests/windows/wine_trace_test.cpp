@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ci_policy.h"
 #include "output_difference.h"
 #include "run_program.h"
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "ci_policy.h"
 #include "run_program.h"
 
 namespace {
@@ -18,11 +19,6 @@ namespace {
 const std::string wine = WINE64_PATH;
 const std::string winePrefix = WINE_PREFIX;
 const std::string zipDir = ZIP_DIR;  // the unpacked zip's folder
-
-bool onCi() {
-  const char* ci = std::getenv("CI");
-  return ci != nullptr && std::string(ci) == "true";
-}
 
 std::string fileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "gl_state.h"
+
 // One corner of a quad as handed to WebGL: eye-space position, texture coordinate, and flags.
 struct LayerVertex {
   float x, y, z;
@@ -41,12 +43,7 @@ constexpr int maxPictures = 64;
 constexpr int maxBatchQuads = 4096;
 
 struct GlLayer {
-  static constexpr int maxDepth = 32;
-  std::uint32_t matrixMode;
-  double modelview[maxDepth][16];
-  int modelviewDepth;
-  double projection[maxDepth][16];
-  int projectionDepth;
+  MatrixStacks matrices;
 
   bool texture2d, alphaTest;
   DrawState state;  // as set now

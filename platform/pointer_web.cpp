@@ -3,20 +3,14 @@
 // for its displacement from that point. Locking needs a user gesture in most browsers; until the
 // lock is granted the page asks for a click on the picture, and movement over the page still
 // counts.
-//
-// A finger or a pen dragged on the canvas turns the view through the same mouse-look code: the
-// drag, in the canvas's 400-pixel units, is the pointer's displacement.
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <cmath>
-
-#include "camera_input.h"
 #include "cursor_state.h"
-#include "main_loop_web.h"
 #include "page.h"
 #include "pointer.h"
+#include "window_placement.h"
 
 namespace {
 
@@ -24,9 +18,6 @@ int pointerX = recentreX;
 int pointerY = recentreY;
 bool lookWanted = false;
 bool callbacksSet = false;
-// The drag's part of a canvas pixel not yet handed on.
-double dragCarryX = 0;
-double dragCarryY = 0;
 
 const char* const clickHint = "Mouse look is on: click the picture to let it take the pointer.";
 
@@ -92,28 +83,3 @@ void showCursor(bool visible) {
     showPageMessage("");
   }
 }
-
-extern "C" {
-
-// A drag begins: the pointer stands at the recentring point.
-EMSCRIPTEN_KEEPALIVE void papercrowd_drag_start() {
-  dragCarryX = 0;
-  dragCarryY = 0;
-  movePointer(recentreX, recentreY);
-}
-
-// The drag moved by (dx, dy) canvas pixels: the view turns as mouse look turns it.
-EMSCRIPTEN_KEEPALIVE void papercrowd_drag_by(double dx, double dy) {
-  dragCarryX += dx;
-  dragCarryY += dy;
-  const double wholeX = std::trunc(dragCarryX);
-  const double wholeY = std::trunc(dragCarryY);
-  dragCarryX -= wholeX;
-  dragCarryY -= wholeY;
-  pointerX += static_cast<int>(wholeX);
-  pointerY += static_cast<int>(wholeY);
-  turnViewByPointer();
-  askForStill();
-}
-
-}  // extern "C"

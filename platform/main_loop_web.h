@@ -11,6 +11,10 @@ struct LoopCallbacks {
   void (*idle)();
   bool redisplayPending;  // the window's first picture is asked for when it appears
   bool ended;             // the program ended: no more frames or keys
+  // The page's own: run after every tick, and a still (a picture that leaves whatever the display
+  // carries from frame to frame as it was); none where they are null.
+  void (*afterTick)();
+  void (*still)();
 };
 extern LoopCallbacks loopCallbacks;
 

@@ -2,18 +2,16 @@
 
 #include <emscripten.h>
 
-#include "crowd_renderer.h"
-#include "energy_history.h"
 #include "page.h"
 
-LoopCallbacks loopCallbacks = {nullptr, nullptr, nullptr, nullptr, true, false};
+LoopCallbacks loopCallbacks = {nullptr, nullptr, nullptr, nullptr, true, false, nullptr, nullptr};
 LoopControl loopControl = {false, 0, false, 1, 0, false};
 
 namespace {
 
 void runTick() {
   loopCallbacks.idle();
-  recordEnergy();
+  if (loopCallbacks.afterTick != nullptr) loopCallbacks.afterTick();
 }
 
 void drawIfAsked() {
@@ -24,17 +22,11 @@ void drawIfAsked() {
   tellPageStateChanged(true);
 }
 
-// The crowd as it is now, drawn without moving the rings' turn or the head's swing on.
+// The crowd as it is now, drawn without moving on what the frames carry.
 void drawStill() {
   LoopCallbacks& loop = loopCallbacks;
-  if (loop.ended || loop.display == nullptr) return;
-  const double spin = spinAngle;
-  const float tilt = headTilt;
-  const float tiltSpeed = headTiltSpeed;
-  loop.display();
-  spinAngle = spin;
-  headTilt = tilt;
-  headTiltSpeed = tiltSpeed;
+  if (loop.ended || loop.still == nullptr) return;
+  loop.still();
   tellPageStateChanged(true);
 }
 

@@ -6,3 +6,7 @@ constexpr int windowWidth = 400;
 constexpr int windowHeight = 400;
 constexpr int windowLeft = 100;
 constexpr int windowTop = 100;
+
+// The fixed desktop point the pointer is pulled back to while mouse look is on.
+constexpr int recentreX = 200;
+constexpr int recentreY = 200;

@@ -5,7 +5,6 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <cmath>
 #include <cstring>
 
 #include "webgl_backend.h"
@@ -14,38 +13,15 @@ GlLayer glLayer;
 
 namespace {
 
-void setIdentity(double m[16]) {
-  for (int i = 0; i < 16; ++i) m[i] = i % 5 == 0 ? 1 : 0;
-}
-
-double* top() {
-  GlLayer& gl = glLayer;
-  if (gl.matrixMode == GL_PROJECTION) return gl.projection[gl.projectionDepth - 1];
-  return gl.modelview[gl.modelviewDepth - 1];
-}
-
 // The projection as the batch sees it, once it changed.
 void projectionChanged() {
-  const double* p = glLayer.projection[glLayer.projectionDepth - 1];
+  const MatrixStacks& m = glLayer.matrices;
+  const double* p = m.projection[m.projectionDepth - 1];
   for (int i = 0; i < 16; ++i) glLayer.state.projection[i] = static_cast<float>(p[i]);
 }
 
 void matrixChanged() {
-  if (glLayer.matrixMode == GL_PROJECTION) projectionChanged();
-}
-
-// top = top * b, as glMultMatrix does.
-void multiplyTop(const double b[16]) {
-  double* a = top();
-  double r[16];
-  for (int column = 0; column < 4; ++column)
-    for (int row = 0; row < 4; ++row) {
-      double sum = 0;
-      for (int k = 0; k < 4; ++k) sum += a[k * 4 + row] * b[column * 4 + k];
-      r[column * 4 + row] = sum;
-    }
-  std::memcpy(a, r, sizeof r);
-  matrixChanged();
+  if (glLayer.matrices.onProjection) projectionChanged();
 }
 
 void setCapability(GLenum cap, bool on) {
@@ -78,11 +54,12 @@ void appendCorner(double x, double y, double z) {
       flushGlLayer();
     if (gl.batchQuads == 0) gl.batchState = gl.state;
   }
-  const double* m = gl.modelview[gl.modelviewDepth - 1];
+  double eye[3];
+  transformCorner(eye, gl.matrices, x, y, z);
   LayerVertex& v = gl.batch[gl.batchQuads * 4 + gl.cornerCount];
-  v.x = static_cast<float>(m[0] * x + m[4] * y + m[8] * z + m[12]);
-  v.y = static_cast<float>(m[1] * x + m[5] * y + m[9] * z + m[13]);
-  v.z = static_cast<float>(m[2] * x + m[6] * y + m[10] * z + m[14]);
+  v.x = static_cast<float>(eye[0]);
+  v.y = static_cast<float>(eye[1]);
+  v.z = static_cast<float>(eye[2]);
   v.s = gl.currentS;
   v.t = gl.currentT;
   const bool textured = gl.texture2d && gl.boundTexture != 0 &&
@@ -101,11 +78,7 @@ void appendCorner(double x, double y, double z) {
 
 void resetGlLayer() {
   GlLayer& gl = glLayer;
-  gl.matrixMode = GL_MODELVIEW;
-  gl.modelviewDepth = 1;
-  gl.projectionDepth = 1;
-  setIdentity(gl.modelview[0]);
-  setIdentity(gl.projection[0]);
+  resetMatrixStacks(gl.matrices);
   gl.texture2d = false;
   gl.alphaTest = false;
   gl.state = DrawState{};
@@ -184,98 +157,41 @@ void glFogfv(GLenum pname, const GLfloat* params) {
   }
 }
 
-void glMatrixMode(GLenum mode) { glLayer.matrixMode = mode; }
+void glMatrixMode(GLenum mode) { glLayer.matrices.onProjection = mode == GL_PROJECTION; }
 
 void glLoadIdentity() {
-  setIdentity(top());
+  setIdentity(topMatrix(glLayer.matrices));
   matrixChanged();
 }
 
-void glPushMatrix() {
-  GlLayer& gl = glLayer;
-  int& depth = gl.matrixMode == GL_PROJECTION ? gl.projectionDepth : gl.modelviewDepth;
-  double(*stack)[16] = gl.matrixMode == GL_PROJECTION ? gl.projection : gl.modelview;
-  if (depth == GlLayer::maxDepth) return;  // GL_STACK_OVERFLOW: the call is ignored
-  std::memcpy(stack[depth], stack[depth - 1], sizeof stack[0]);
-  ++depth;
-}
+// Past either end of the stack, GL_STACK_OVERFLOW or GL_STACK_UNDERFLOW: the call is ignored.
+void glPushMatrix() { pushMatrix(glLayer.matrices); }
 
 void glPopMatrix() {
-  GlLayer& gl = glLayer;
-  int& depth = gl.matrixMode == GL_PROJECTION ? gl.projectionDepth : gl.modelviewDepth;
-  if (depth == 1) return;  // GL_STACK_UNDERFLOW: the call is ignored
-  --depth;
-  matrixChanged();
+  if (popMatrix(glLayer.matrices)) matrixChanged();
 }
 
 void glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
-  double m[16];
-  setIdentity(m);
-  m[12] = x;
-  m[13] = y;
-  m[14] = z;
-  multiplyTop(m);
+  translateTop(glLayer.matrices, x, y, z);
+  matrixChanged();
 }
 
-// The rotation by angle degrees about the axis (x, y, z), as OpenGL defines it.
 void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
-  const double length = std::sqrt(double{x} * x + double{y} * y + double{z} * z);
-  if (length == 0) return;
-  const double ux = x / length, uy = y / length, uz = z / length;
-  const double radians = angle * 3.14159265358979323846 / 180;
-  const double c = std::cos(radians), s = std::sin(radians), v = 1 - c;
-  double m[16];
-  setIdentity(m);
-  m[0] = ux * ux * v + c;
-  m[1] = uy * ux * v + uz * s;
-  m[2] = ux * uz * v - uy * s;
-  m[4] = ux * uy * v - uz * s;
-  m[5] = uy * uy * v + c;
-  m[6] = uy * uz * v + ux * s;
-  m[8] = ux * uz * v + uy * s;
-  m[9] = uy * uz * v - ux * s;
-  m[10] = uz * uz * v + c;
-  multiplyTop(m);
+  if (rotateTop(glLayer.matrices, angle, x, y, z)) matrixChanged();
 }
 
 void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
-  const double f = 1 / std::tan(fovy * 3.14159265358979323846 / 360);
-  double m[16] = {};
-  m[0] = f / aspect;
-  m[5] = f;
-  m[10] = (zFar + zNear) / (zNear - zFar);
-  m[11] = -1;
-  m[14] = 2 * zFar * zNear / (zNear - zFar);
-  multiplyTop(m);
+  perspectiveTop(glLayer.matrices, fovy, aspect, zNear, zFar);
+  matrixChanged();
 }
 
 void gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GLdouble centerY,
                GLdouble centerZ, GLdouble upX, GLdouble upY, GLdouble upZ) {
-  // forward f, side s = f x up, up' = s x f, all normalised as GLU does.
-  double f[3] = {centerX - eyeX, centerY - eyeY, centerZ - eyeZ};
-  const double fl = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
-  if (fl == 0) return;
-  for (double& c : f) c /= fl;
-  double s[3] = {f[1] * upZ - f[2] * upY, f[2] * upX - f[0] * upZ, f[0] * upY - f[1] * upX};
-  const double sl = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
-  if (sl == 0) return;
-  for (double& c : s) c /= sl;
-  const double u[3] = {s[1] * f[2] - s[2] * f[1], s[2] * f[0] - s[0] * f[2],
-                       s[0] * f[1] - s[1] * f[0]};
-  double m[16];
-  setIdentity(m);
-  for (int i = 0; i < 3; ++i) {
-    m[i * 4 + 0] = s[i];
-    m[i * 4 + 1] = u[i];
-    m[i * 4 + 2] = -f[i];
-  }
-  multiplyTop(m);
-  double t[16];
-  setIdentity(t);
-  t[12] = -eyeX;
-  t[13] = -eyeY;
-  t[14] = -eyeZ;
-  multiplyTop(t);
+  const double eye[3] = {eyeX, eyeY, eyeZ};
+  const double centre[3] = {centerX, centerY, centerZ};
+  const double up[3] = {upX, upY, upZ};
+  lookAtTop(glLayer.matrices, eye, centre, up);
+  matrixChanged();
 }
 
 void glGenTextures(GLsizei n, GLuint* textures) {

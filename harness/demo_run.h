@@ -1,0 +1,43 @@
+#pragma once
+
+// The one fixture of the tests that run a real demo window, the desktop build, the Windows build
+// under Wine and the installed package alike: an Xvfb of the test's own, the program in it, the
+// bounds on every wait, the CI policy for a missing tool, and the window kept as a picture when a
+// test fails.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ci_policy.h"
+#include "x_session.h"
+
+// Generous bounds: a loaded two-core machine may run the program ten times slower than usual.
+constexpr int demoStartMs = 30000;
+constexpr int demoProgressMs = 60000;
+
+class DemoRun : public ::testing::Test {
+ protected:
+  // Skips the test when missing names what it needs and is not there ("a file (how to get it)");
+  // under CI that is a failure. Otherwise starts the Xvfb.
+  void SetUp() override;
+
+  // Keeps the window as PICTURE_PREFIX + the test's name + ".ppm" when the test failed, stops the
+  // program, runs stopCommand (what the program leaves behind) and stops the Xvfb.
+  void TearDown() override;
+
+  // Starts program in dir with arguments and environment added, and waits up to startMs for its
+  // window titled title and for a drawn frame (in shot).
+  void startDemo(const std::string& program, const std::string& dir,
+                 const std::vector<std::string>& arguments,
+                 const std::vector<std::string>& environment, const std::string& title,
+                 int startMs = demoStartMs);
+
+  std::string missing;        // set before SetUp: what the test needs and lacks, if anything
+  std::string picturePrefix;  // the failure picture's name starts with this
+  std::string stopCommand;    // run through the shell after the program stops, if not empty
+  XSession session;
+  RunningProgram program;
+  Screenshot shot;  // the frame startDemo waited for
+};
