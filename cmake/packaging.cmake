@@ -39,24 +39,22 @@ elseif(WIN32)
   set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
   install(TARGETS papercrowd ${study_tools} RUNTIME DESTINATION .)
   install(FILES ${sprite_files} ${physics_page_files} ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
-  set(tool_usage_papercrowd-trace "steps the crowd headlessly and prints its states")
-  set(tool_usage_papercrowd-modes
-      "one figure's equilibrium, the modes of its linearization and what one tick does to each")
-  set(tool_usage_papercrowd-long-run
-      "every drive-mode combination for many ticks: do the states stay finite")
-  set(tools "")
-  foreach(tool ${study_tools})
-    string(APPEND tools "  ${tool}.exe\n      ${tool_usage_${tool}}\n")
-  endforeach()
-  set(version ${PROJECT_VERSION})
-  file(READ ${PROJECT_SOURCE_DIR}/packaging/keys.txt keys)
-  # Windows' own line ends throughout, those of the substituted text too: the second pass turns
-  # every line end of the first one's output into CRLF.
-  configure_file(${PROJECT_SOURCE_DIR}/packaging/README-windows.txt
-                 ${CMAKE_BINARY_DIR}/packaging/README-lf.txt @ONLY)
-  configure_file(${CMAKE_BINARY_DIR}/packaging/README-lf.txt ${CMAKE_BINARY_DIR}/packaging/README.txt
-                 @ONLY NEWLINE_STYLE CRLF)
-  install(FILES ${CMAKE_BINARY_DIR}/packaging/README.txt DESTINATION .)
+  # The README on the keys and the tools, written from the tools' own --help where they run: by
+  # the Linux build beside a cross build (PAPERCROWD_WINDOWS_README), at install time otherwise.
+  if(PAPERCROWD_WINDOWS_README)
+    install(FILES ${PAPERCROWD_WINDOWS_README} DESTINATION .)
+  else()
+    set(readme_tools)
+    foreach(tool ${study_tools})
+      list(APPEND readme_tools $<TARGET_FILE:${tool}>)
+    endforeach()
+    install(CODE "execute_process(COMMAND \"${CMAKE_COMMAND}\"
+        \"-DTEMPLATE=${PROJECT_SOURCE_DIR}/packaging/README-windows.txt\"
+        \"-DKEYS=${PROJECT_SOURCE_DIR}/packaging/keys.txt\" -DVERSION=${PROJECT_VERSION}
+        \"-DTOOLS=${readme_tools}\" \"-DOUTPUT=${CMAKE_BINARY_DIR}/packaging/README.txt\"
+        -P \"${PROJECT_SOURCE_DIR}/cmake/windows_readme.cmake\")")
+    install(FILES ${CMAKE_BINARY_DIR}/packaging/README.txt DESTINATION .)
+  endif()
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME papercrowd-${PROJECT_VERSION}-windows-x86_64)
 else()

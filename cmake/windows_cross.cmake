@@ -19,6 +19,21 @@ set(PAPERCROWD_WINDOWS_DIR ${CMAKE_BINARY_DIR}/windows)
 set(windows_targets papercrowd sprites papercrowd-trace papercrowd-modes papercrowd-long-run)
 list(TRANSFORM windows_targets PREPEND "--target;" OUTPUT_VARIABLE windows_target_args)
 
+# The zip's README, written here from the Linux tools' --help (the Windows ones do not run here).
+set(windows_readme ${CMAKE_BINARY_DIR}/packaging/windows/README.txt)
+set(readme_tools papercrowd-trace papercrowd-modes papercrowd-long-run)
+list(TRANSFORM readme_tools PREPEND "$<TARGET_FILE:" OUTPUT_VARIABLE readme_tool_files)
+list(TRANSFORM readme_tool_files APPEND ">")
+add_custom_command(OUTPUT ${windows_readme}
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${PROJECT_SOURCE_DIR}/packaging/README-windows.txt
+          -DKEYS=${PROJECT_SOURCE_DIR}/packaging/keys.txt -DVERSION=${PROJECT_VERSION}
+          "-DTOOLS=${readme_tool_files}" -DOUTPUT=${windows_readme}
+          -P ${PROJECT_SOURCE_DIR}/cmake/windows_readme.cmake
+  DEPENDS ${readme_tools} ${PROJECT_SOURCE_DIR}/packaging/README-windows.txt
+          ${PROJECT_SOURCE_DIR}/packaging/keys.txt ${PROJECT_SOURCE_DIR}/cmake/windows_readme.cmake
+  VERBATIM)
+add_custom_target(windows-readme DEPENDS ${windows_readme})
+
 # Static freeglut needs FREEGLUT_STATIC and the Windows libraries it calls; -static links the C and
 # C++ runtimes in.
 ExternalProject_Add(papercrowd-windows
@@ -35,8 +50,9 @@ ExternalProject_Add(papercrowd-windows
           -DPAPERCROWD_WERROR=${PAPERCROWD_WERROR}
           -DEigen3_DIR=${Eigen3_DIR}
           -DPAPERCROWD_HOST_SPRITES=$<TARGET_FILE:papercrowd-sprites>
+          -DPAPERCROWD_WINDOWS_README=${windows_readme}
   BUILD_COMMAND ${CMAKE_COMMAND} --build ${PAPERCROWD_WINDOWS_DIR} ${windows_target_args}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   USES_TERMINAL_BUILD ON
-  DEPENDS papercrowd-sprites)
+  DEPENDS papercrowd-sprites windows-readme)

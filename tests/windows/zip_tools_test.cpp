@@ -103,4 +103,17 @@ TEST_F(WindowsZip, ReadmeHasWindowsLineEndsAndTheLicenceIsOurs) {
   EXPECT_EQ(fileText(zipDir + "/LICENSE"), fileText(std::string(SOURCE_DIR) + "/LICENSE"));
 }
 
+// The README's line for each tool is the tool's own usage line, so it cannot fall out of step.
+TEST_F(WindowsZip, ReadmeShowsEachToolsOwnUsage) {
+  const std::string readme = withoutCarriageReturns(fileText(zipDir + "/README.txt"));
+  for (const char* program : {LINUX_TRACE, LINUX_MODES, LINUX_LONG_RUN}) {
+    const ProgramRun help = runProgram(program, "--help");
+    ASSERT_EQ(help.status, 0) << program;
+    const std::string usage = splitLines(help.out).at(0);  // "usage: papercrowd-x [options]"
+    const std::size_t name = usage.find(' ') + 1, options = usage.find(' ', name);
+    const std::string shown = usage.substr(name, options - name) + ".exe" + usage.substr(options);
+    EXPECT_NE(readme.find(shown), std::string::npos) << shown;
+  }
+}
+
 }  // namespace
