@@ -38,7 +38,7 @@ BENCHMARK(BM_TableSin);
 // Start-up's fill of the million correctly rounded samples (goal: under 100 ms).
 static void BM_BuildSineTable(benchmark::State& state) {
   for (auto _ : state) {
-    buildSineTable(1000000);
+    buildSineTable(sineTableSampleCount);
     benchmark::ClobberMemory();
   }
 }
@@ -47,10 +47,11 @@ BENCHMARK(BM_BuildSineTable)->Unit(benchmark::kMillisecond);
 // The same million angles through the C library's sine, for comparison only: its bits differ
 // between platforms, which is why the table does not use it.
 static void BM_LibrarySineFill(benchmark::State& state) {
-  std::vector<double> samples(1000000);
-  const double step = 6.283185307179586 / 999999.0;
+  std::vector<double> samples(sineTableSampleCount);
+  const double step = 6.283185307179586 / (sineTableSampleCount - 1);
   for (auto _ : state) {
-    for (int i = 0; i < 1000000; ++i) samples[i] = std::sin(static_cast<double>(i) * step);
+    for (int i = 0; i < sineTableSampleCount; ++i)
+      samples[i] = std::sin(static_cast<double>(i) * step);
     benchmark::DoNotOptimize(samples.data());
     benchmark::ClobberMemory();
   }

@@ -3,6 +3,7 @@
 #include "figure_model.h"
 #include "forward_dynamics.h"
 #include "initial_momenta.h"
+#include "joint_drives.h"
 #include "time_integration.h"
 
 FigureState jointAngles[figureCount];
@@ -45,6 +46,22 @@ void startCrowd(FigureState momenta[figureCount], FigureState angles[figureCount
   static const FigureState atRest[figureCount] = {};
   startingAngles(angles);
   startingMomenta(momenta, angles, atRest);
+}
+
+void stepFigure(FigureWorkspace& workspace, FigureState& momenta, FigureState& angles, int limbMode,
+                int torsoMode, int row, int column, double h) {
+  setFigureDrives(workspace.torques, limbMode, torsoMode, row, column);
+  advanceTwoSteps(
+      momenta, angles,
+      [&workspace](const FigureState& p, const FigureState& q, FigureState& dp, FigureState& dq) {
+        evaluateDerivatives(workspace, p, q, dp, dq);
+      },
+      h);
+}
+
+void stepFigure(FigureState& momenta, FigureState& angles, int limbMode, int torsoMode, int row,
+                int column, double h) {
+  stepFigure(programWorkspace, momenta, angles, limbMode, torsoMode, row, column, h);
 }
 
 void stepCrowd(FigureWorkspace& workspace, FigureState momenta[figureCount],

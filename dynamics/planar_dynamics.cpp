@@ -51,19 +51,18 @@ void evaluateDerivativesPlanar(const FigureState& p, const FigureState& q,
   evaluateDerivativesPlanar(programWorkspace, p, q, momentumRates, jointRates);
 }
 
-void evaluateDerivativesPlanar(FigureWorkspace& workspace, const FigureState& p,
-                               const FigureState& q, FigureState& momentumRates,
-                               FigureState& jointRates) {
-  const FigureModel& model = figureModel;
-  PlanarBody* const bodies = workspace.planar;
-  JointTorques& torques = workspace.torques;
+// The passes of the planar path, named and ordered as the general path's.
 
+// Sine and cosine of every joint angle.
+static void trigonometryPass(PlanarBody bodies[jointCount], const FigureState& q) {
   for (int k = 0; k < jointCount; ++k) {
     bodies[k].sinQ = tableSin(q[k]);
     bodies[k].cosQ = tableCos(q[k]);
   }
+}
 
-  // g_k = Rq g_parent
+// Outward: g_k = Rq g_parent, parents first.
+static void gravityPass(PlanarBody bodies[jointCount], const FigureModel& model) {
   for (int k = 0; k < jointCount; ++k) {
     const int parent = model.bodies[k].parent;
     const double g0 = parent == noParent ? model.gravity[0] : bodies[parent].gravity[0];
@@ -72,8 +71,11 @@ void evaluateDerivativesPlanar(FigureWorkspace& workspace, const FigureState& p,
     b.gravity[0] = b.cosQ * g0 + b.sinQ * g1;
     b.gravity[1] = -b.sinQ * g0 + b.cosQ * g1;
   }
+}
 
-  // Inward pass: IA = M + sum of the children's projected inertias, pA = sum of their biases.
+// Inward: IA = M + sum of the children's projected inertias, pA = sum of their biases.
+static void articulatedPass(PlanarBody bodies[jointCount], const FigureModel& model,
+                            const FigureState& p) {
   for (int k : inwardOrder) {
     const BodyModel& body = model.bodies[k];
     PlanarBody& b = bodies[k];
@@ -103,9 +105,12 @@ void evaluateDerivativesPlanar(FigureWorkspace& workspace, const FigureState& p,
                           b.bias[1] + b.inertia.axisY * u, p[k], a, b.sinQ, b.cosQ);
     }
   }
+}
 
-  // Outward pass: the joint rate that makes the axial momentum equal p,
-  // rate = (p - pA5 - U . vp) / D.
+// Outward: the joint rate that makes the axial momentum equal p,
+// rate = (p - pA5 - U . vp) / D, and the body velocities, parents first.
+static void jointRatePass(FigureState& jointRates, PlanarBody bodies[jointCount],
+                          const FigureModel& model, const FigureState& p) {
   planarVelocityPass(bodies, model, [&](int k, const double vp[3]) {
     const PlanarBody& b = bodies[k];
     const double coupling =
@@ -114,10 +119,10 @@ void evaluateDerivativesPlanar(FigureWorkspace& workspace, const FigureState& p,
     jointRates[k] = rate;
     return rate;
   });
+}
 
-  pdJointTorques(torques.pdTorques, jointRates, q, torques.torsoDamping);
-
-  // Gravity loads of every subtree, leaves first.
+// Inward: the weight of every subtree and its moment about the subtree's joint, leaves first.
+static void gravityLoadPass(PlanarBody bodies[jointCount], const FigureModel& model) {
   for (int k : inwardOrder) {
     const BodyModel& body = model.bodies[k];
     PlanarBody& b = bodies[k];
@@ -137,8 +142,11 @@ void evaluateDerivativesPlanar(FigureWorkspace& workspace, const FigureState& p,
                           b.gravityWrench[2], body.jointOffset, b.sinQ, b.cosQ);
     }
   }
+}
 
-  // dp/dt = F5 - (v x* h)5 + pd + drive, h = IA v + pA (derived in forward_dynamics.cpp)
+// dp/dt = F5 - (v x* h)5 + pd + drive, h = IA v + pA (derived in forward_dynamics.cpp).
+static void momentumRatePass(FigureState& momentumRates, const PlanarBody bodies[jointCount],
+                             const JointTorques& torques) {
   for (int k = 0; k < jointCount; ++k) {
     const PlanarBody& b = bodies[k];
     const PlanarInertia& ia = b.inertia;
@@ -149,4 +157,19 @@ void evaluateDerivativesPlanar(FigureWorkspace& workspace, const FigureState& p,
     momentumRates[k] =
         ((b.gravityWrench[2] - cross) + torques.pdTorques[k]) + torques.driveTorques[k];
   }
+}
+
+void evaluateDerivativesPlanar(FigureWorkspace& workspace, const FigureState& p,
+                               const FigureState& q, FigureState& momentumRates,
+                               FigureState& jointRates) {
+  const FigureModel& model = figureModel;
+  PlanarBody* const bodies = workspace.planar;
+  JointTorques& torques = workspace.torques;
+  trigonometryPass(bodies, q);
+  gravityPass(bodies, model);
+  articulatedPass(bodies, model, p);
+  jointRatePass(jointRates, bodies, model, p);
+  pdJointTorques(torques.pdTorques, jointRates, q, torques.torsoDamping);
+  gravityLoadPass(bodies, model);
+  momentumRatePass(momentumRates, bodies, torques);
 }

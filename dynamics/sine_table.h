@@ -8,6 +8,9 @@ struct SineTable {
   int sampleCount;
 };
 
+// Samples over the turn, both ends included: the figures' table.
+constexpr int sineTableSampleCount = 1000000;
+
 extern SineTable sineTable;
 
 // Stores the step, allocates the samples and fills them in index order. Called once.

@@ -40,12 +40,3 @@ void advanceTwoSteps(FigureState& p, FigureState& q, Derivatives evaluate, doubl
     q[k] = q[k] + (dq3[k] + dq2[k]) * h * 0.5;
   }
 }
-
-struct FigureWorkspace;
-
-// One tick of one figure: its drives from the modes and its grid place, then two steps of h.
-// Without a workspace, in programWorkspace.
-void stepFigure(FigureWorkspace& workspace, FigureState& momenta, FigureState& angles, int limbMode,
-                int torsoMode, int row, int column, double h = timeStep);
-void stepFigure(FigureState& momenta, FigureState& angles, int limbMode, int torsoMode, int row,
-                int column, double h = timeStep);
