@@ -55,28 +55,32 @@ void evaluateDerivativesPlanar(const FigureState& p, const FigureState& q,
 
 // Sine and cosine of every joint angle.
 static void trigonometryPass(PlanarBody bodies[jointCount], const FigureState& q) {
-  for (int k = 0; k < jointCount; ++k) {
-    bodies[k].sinQ = tableSin(q[k]);
-    bodies[k].cosQ = tableCos(q[k]);
-  }
+  const SineTable table = sineTable;
+  forEachOutward([&](auto body) {
+    constexpr int k = decltype(body)::value;
+    bodies[k].sinQ = tableSin(table, q[k]);
+    bodies[k].cosQ = tableCos(table, q[k]);
+  });
 }
 
 // Outward: g_k = Rq g_parent, parents first.
 static void gravityPass(PlanarBody bodies[jointCount], const FigureModel& model) {
-  for (int k = 0; k < jointCount; ++k) {
-    const int parent = model.bodies[k].parent;
-    const double g0 = parent == noParent ? model.gravity[0] : bodies[parent].gravity[0];
-    const double g1 = parent == noParent ? model.gravity[1] : bodies[parent].gravity[1];
+  forEachOutward([&](auto body) {
+    constexpr int k = decltype(body)::value;
+    constexpr int parent = figureTree.parent[k];
+    const double g0 = parent == treeRoot ? model.gravity[0] : bodies[parent].gravity[0];
+    const double g1 = parent == treeRoot ? model.gravity[1] : bodies[parent].gravity[1];
     PlanarBody& b = bodies[k];
     b.gravity[0] = b.cosQ * g0 + b.sinQ * g1;
     b.gravity[1] = -b.sinQ * g0 + b.cosQ * g1;
-  }
+  });
 }
 
 // Inward: IA = M + sum of the children's projected inertias, pA = sum of their biases.
 static void articulatedPass(PlanarBody bodies[jointCount], const FigureModel& model,
                             const FigureState& p) {
-  for (int k : inwardOrder) {
+  forEachInward([&](auto id) {
+    constexpr int k = decltype(id)::value;
     const BodyModel& body = model.bodies[k];
     PlanarBody& b = bodies[k];
     const double m = body.mass;
@@ -89,22 +93,23 @@ static void articulatedPass(PlanarBody bodies[jointCount], const FigureModel& mo
     b.bias[0] = 0.0;
     b.bias[1] = 0.0;
     b.bias[2] = 0.0;
-    for (int e = 0; e < body.childCount; ++e) {
-      const PlanarBody& child = bodies[body.children[e]];
+    forEachChild(id, [&](auto childId) {
+      const PlanarBody& child = bodies[decltype(childId)::value];
       addInertia(b.inertia, child.contributedInertia);
       for (int i = 0; i < 3; ++i) {
         b.bias[i] += child.contributedBias[i];
       }
-    }
+    });
     if (k != Torso) {
       const double a = body.jointOffset;
       planarInertiaToParent(b.contributedInertia, b.inertia, a, b.sinQ, b.cosQ);
       // pa = pA + U (p - pA5) / D, with pa5 = p
-      const double u = (p[k] - b.bias[2]) / b.inertia.axial;
+      const double momentum = p[k];
+      const double u = (momentum - b.bias[2]) / b.inertia.axial;
       planarForceToParent(b.contributedBias, b.bias[0] + b.inertia.axisX * u,
-                          b.bias[1] + b.inertia.axisY * u, p[k], a, b.sinQ, b.cosQ);
+                          b.bias[1] + b.inertia.axisY * u, momentum, a, b.sinQ, b.cosQ);
     }
-  }
+  });
 }
 
 // Outward: the joint rate that makes the axial momentum equal p,
@@ -123,7 +128,8 @@ static void jointRatePass(FigureState& jointRates, PlanarBody bodies[jointCount]
 
 // Inward: the weight of every subtree and its moment about the subtree's joint, leaves first.
 static void gravityLoadPass(PlanarBody bodies[jointCount], const FigureModel& model) {
-  for (int k : inwardOrder) {
+  forEachInward([&](auto id) {
+    constexpr int k = decltype(id)::value;
     const BodyModel& body = model.bodies[k];
     PlanarBody& b = bodies[k];
     const double f0 = body.mass * b.gravity[0];
@@ -131,23 +137,24 @@ static void gravityLoadPass(PlanarBody bodies[jointCount], const FigureModel& mo
     b.gravityWrench[0] = f0;
     b.gravityWrench[1] = f1;
     b.gravityWrench[2] = body.centreOfMass[0] * f1 - body.centreOfMass[1] * f0;
-    for (int e = 0; e < body.childCount; ++e) {
-      const PlanarBody& child = bodies[body.children[e]];
+    forEachChild(id, [&](auto childId) {
+      const PlanarBody& child = bodies[decltype(childId)::value];
       for (int i = 0; i < 3; ++i) {
         b.gravityWrench[i] += child.contributedGravity[i];
       }
-    }
+    });
     if (k != Torso) {
       planarForceToParent(b.contributedGravity, b.gravityWrench[0], b.gravityWrench[1],
                           b.gravityWrench[2], body.jointOffset, b.sinQ, b.cosQ);
     }
-  }
+  });
 }
 
 // dp/dt = F5 - (v x* h)5 + pd + drive, h = IA v + pA (derived in forward_dynamics.cpp).
 static void momentumRatePass(FigureState& momentumRates, const PlanarBody bodies[jointCount],
                              const JointTorques& torques) {
-  for (int k = 0; k < jointCount; ++k) {
+  forEachOutward([&](auto body) {
+    constexpr int k = decltype(body)::value;
     const PlanarBody& b = bodies[k];
     const PlanarInertia& ia = b.inertia;
     const double* v = b.velocity;
@@ -156,7 +163,7 @@ static void momentumRatePass(FigureState& momentumRates, const PlanarBody bodies
     const double cross = v[0] * h1 - v[1] * h0;
     momentumRates[k] =
         ((b.gravityWrench[2] - cross) + torques.pdTorques[k]) + torques.driveTorques[k];
-  }
+  });
 }
 
 void evaluateDerivativesPlanar(FigureWorkspace& workspace, const FigureState& p,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "figure_model.h"
+#include "figure_tree.h"
 
 // The planar path works on the in-plane components of the spatial quantities: motion (vx, vy, wz),
 // force (fx, fy, nz). For a planar model every other component is exactly zero.
@@ -34,22 +35,22 @@ struct PlanarBody {
 template <typename JointRate>
 void planarVelocityPass(PlanarBody bodies[jointCount], const FigureModel& model,
                         JointRate jointRate) {
-  for (int k = 0; k < jointCount; ++k) {
-    const BodyModel& body = model.bodies[k];
+  forEachOutward([&](auto body) {
+    constexpr int k = decltype(body)::value;
+    constexpr int parent = figureTree.parent[k];
     PlanarBody& b = bodies[k];
-    const int parent = body.parent;
-    const double* v = parent == noParent ? nullptr : bodies[parent].velocity;
+    const double* v = parent == treeRoot ? nullptr : bodies[parent].velocity;
     const double v0 = v ? v[0] : model.baseVelocity[0];
     const double v1 = v ? v[1] : model.baseVelocity[1];
     const double v5 = v ? v[2] : model.baseVelocity[5];
     // The velocity of the body's origin, a along the parent's x: v + w x (a, 0), turned by -q.
-    const double u1 = v1 + v5 * body.jointOffset;
+    const double u1 = v1 + v5 * model.bodies[k].jointOffset;
     const double vp[3] = {b.cosQ * v0 + b.sinQ * u1, -b.sinQ * v0 + b.cosQ * u1, v5};
     const double rate = jointRate(k, vp);
     b.velocity[0] = vp[0];
     b.velocity[1] = vp[1];
     b.velocity[2] = v5 + rate;
-  }
+  });
 }
 
 // X^T f for a force (f0, f1, f5), X the planar joint transform.
