@@ -2,9 +2,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "crowd.h"
+#include "crowd_lanes.h"
 #include "forward_dynamics.h"
 #include "joint_drives.h"
 #include "sine_table.h"
@@ -96,14 +98,19 @@ static void BM_StepFigure(benchmark::State& state) {
 }
 BENCHMARK(BM_StepFigure);
 
+// One tick of the program's crowd at each lane width: 1 is the one-figure-at-a-time tick, 2 SSE2,
+// 4 AVX2 (a width the machine lacks runs as its widest; the label says which ran).
 static void BM_CrowdTick(benchmark::State& state) {
   prepareCrowd();
+  const int lanes = setCrowdLanes(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     stepCrowd(0, 0);
     benchmark::ClobberMemory();
   }
+  state.SetLabel(std::to_string(lanes) + " lanes");
+  setCrowdLanes(0);
 }
-BENCHMARK(BM_CrowdTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdTick)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 // What the Python module's Crowd.step(1000) runs, in C++: a crowd of its own in a workspace of its
 // own, fresh from start-up and 500 ticks in, then 1000 ticks timed (bench/python_vs_cpp.py).

@@ -1,5 +1,6 @@
 #include "crowd.h"
 
+#include "crowd_lanes.h"
 #include "figure_model.h"
 #include "forward_dynamics.h"
 #include "initial_momenta.h"
@@ -51,6 +52,7 @@ void startCrowd(FigureState momenta[figureCount], FigureState angles[figureCount
 void stepFigure(FigureWorkspace& workspace, FigureState& momenta, FigureState& angles, int limbMode,
                 int torsoMode, int row, int column, double h) {
   setFigureDrives(workspace.torques, limbMode, torsoMode, row, column);
+  workspace.lanesStepped = 1;
   advanceTwoSteps(
       momenta, angles,
       [&workspace](const FigureState& p, const FigureState& q, FigureState& dp, FigureState& dq) {
@@ -66,12 +68,7 @@ void stepFigure(FigureState& momenta, FigureState& angles, int limbMode, int tor
 
 void stepCrowd(FigureWorkspace& workspace, FigureState momenta[figureCount],
                FigureState angles[figureCount], int limbDriveMode, int torsoDriveMode, double h) {
-  for (int row = 0; row < crowdRows; ++row) {
-    for (int column = 0; column < crowdColumns; ++column) {
-      const int i = crowdColumns * row + column;
-      stepFigure(workspace, momenta[i], angles[i], limbDriveMode, torsoDriveMode, row, column, h);
-    }
-  }
+  stepCrowdFigures(workspace, momenta, angles, limbDriveMode, torsoDriveMode, h, 0, figureCount);
 }
 
 void stepCrowd(int limbDriveMode, int torsoDriveMode, double h) {

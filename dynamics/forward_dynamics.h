@@ -30,6 +30,7 @@ struct BodyScratch {
 // planar path (the one the built model takes) may run on several threads at once.
 struct FigureWorkspace {
   JointTorques torques;
+  int lanesStepped;  // how many figures the last crowd step evaluated side by side (1: alone)
   BodyScratch bodies[jointCount];
   PlanarBody planar[jointCount];
 };

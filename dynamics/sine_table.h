@@ -25,7 +25,9 @@ double tableSinOutOfRange(double x);
 // Sine of x from the table: whole turns truncated toward zero, the reduced angle keeps
 // the sign of x, and the sample at or just below |r| is used (no interpolation). A caller that
 // looks up many angles may pass a local copy of the table, which its own stores cannot touch.
-inline double tableSin(const SineTable& table, double x) {
+// Always inlined: the vector crowd step's translation unit is built for a wider instruction set,
+// and an out-of-line copy of its own must never stand in for the baseline one.
+__attribute__((always_inline)) inline double tableSin(const SineTable& table, double x) {
   const double turns = x * 0.15915494309189535;
   // Also false for NaN, so no bad turn count ever reaches the integer conversion.
   if (!(std::fabs(turns) < 1073741824.0)) {
@@ -43,7 +45,7 @@ inline double tableSin(const SineTable& table, double x) {
 inline double tableSin(double x) { return tableSin(sineTable, x); }
 
 // Cosine as the sine of the complementary angle, the difference taken in double.
-inline double tableCos(const SineTable& table, double x) {
+__attribute__((always_inline)) inline double tableCos(const SineTable& table, double x) {
   return tableSin(table, 1.5707963267948966 - x);
 }
 inline double tableCos(double x) { return tableCos(sineTable, x); }
