@@ -1,6 +1,7 @@
 #include "crowd.h"
 
 #include "crowd_lanes.h"
+#include "crowd_threads.h"
 #include "figure_model.h"
 #include "forward_dynamics.h"
 #include "initial_momenta.h"
@@ -68,7 +69,7 @@ void stepFigure(FigureState& momenta, FigureState& angles, int limbMode, int tor
 
 void stepCrowd(FigureWorkspace& workspace, FigureState momenta[figureCount],
                FigureState angles[figureCount], int limbDriveMode, int torsoDriveMode, double h) {
-  stepCrowdFigures(workspace, momenta, angles, limbDriveMode, torsoDriveMode, h, 0, figureCount);
+  stepCrowdOnThreads(workspace, momenta, angles, limbDriveMode, torsoDriveMode, h);
 }
 
 void stepCrowd(int limbDriveMode, int torsoDriveMode, double h) {

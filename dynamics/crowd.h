@@ -34,7 +34,9 @@ void stepFigure(FigureState& momenta, FigureState& angles, int limbMode, int tor
                 int column, double h = timeStep);
 
 // One tick of the whole crowd: every record stepped once, row by row, with the two drive modes
-// and two steps of h each. Without a workspace, the program's crowd in programWorkspace.
+// and two steps of h each, in SIMD lanes (crowd_lanes.h) and on as many threads as
+// setCrowdThreads asked for (crowd_threads.h). Without a workspace, the program's crowd in
+// programWorkspace.
 void stepCrowd(FigureWorkspace& workspace, FigureState momenta[figureCount],
                FigureState angles[figureCount], int limbDriveMode, int torsoDriveMode,
                double h = timeStep);

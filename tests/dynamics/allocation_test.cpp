@@ -8,6 +8,7 @@
 
 #include "crowd.h"
 #include "crowd_lanes.h"
+#include "crowd_threads.h"
 
 namespace {
 
@@ -101,4 +102,17 @@ TEST(Allocation, SteppingTheCrowdAllocatesNothing) {
     counting = false;
     EXPECT_EQ(allocations.load(), 0) << crowdLanes() << " lanes";
   }
+}
+
+// On the pool of threads: started once, then no tick allocates.
+TEST(Allocation, SteppingTheCrowdOnThreadsAllocatesNothing) {
+  setUpCrowd();
+  setCrowdThreads(3);
+  stepCrowd(0, 0);
+  counting = true;
+  allocations = 0;
+  for (int tick = 0; tick < 200; ++tick) stepCrowd(1, -1);
+  counting = false;
+  setCrowdThreads(1);
+  EXPECT_EQ(allocations.load(), 0);
 }

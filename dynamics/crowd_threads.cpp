@@ -1,0 +1,146 @@
+#include "crowd_threads.h"
+
+#include "crowd.h"
+#include "crowd_lanes.h"
+#include "forward_dynamics.h"
+
+#if defined(PAPERCROWD_CROWD_THREADS)
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// The pool and the tick it is stepping. Everything is set before the threads are woken and read
+// by them only until they report back, under `lock`'s ordering.
+struct CrowdPool {
+  std::mutex busy;  // held by the one tick on the pool
+  std::mutex lock;
+  std::condition_variable start;
+  std::condition_variable done;
+  std::thread workers[maxCrowdThreads];
+  int workerCount = 0;  // threads besides the caller's
+  long generation = 0;  // counts ticks; a change wakes the workers
+  int pending = 0;      // workers still stepping the current tick
+  bool stopping = false;
+
+  FigureWorkspace workspaces[maxCrowdThreads];  // one per run of figures
+  int runStart[maxCrowdThreads + 1];
+  FigureState* momenta = nullptr;
+  FigureState* angles = nullptr;
+  int limbMode = 0, torsoMode = 0;
+  double h = 0.0;
+
+  ~CrowdPool();
+};
+
+CrowdPool pool;
+
+void stepRun(int run) {
+  stepCrowdFigures(pool.workspaces[run], pool.momenta, pool.angles, pool.limbMode, pool.torsoMode,
+                   pool.h, pool.runStart[run], pool.runStart[run + 1]);
+}
+
+// `seen` is the tick count when the thread was started: it steps only the ticks after it.
+void workerLoop(int run, long seen) {
+  std::unique_lock<std::mutex> guard(pool.lock);
+  for (;;) {
+    pool.start.wait(guard, [&] { return pool.stopping || pool.generation != seen; });
+    if (pool.stopping) {
+      return;
+    }
+    seen = pool.generation;
+    guard.unlock();
+    stepRun(run);
+    guard.lock();
+    if (--pool.pending == 0) {
+      pool.done.notify_one();
+    }
+  }
+}
+
+void stopWorkers() {
+  {
+    const std::lock_guard<std::mutex> guard(pool.lock);
+    pool.stopping = true;
+  }
+  pool.start.notify_all();
+  for (int w = 0; w < pool.workerCount; ++w) {
+    pool.workers[w].join();
+  }
+  pool.workerCount = 0;
+  pool.stopping = false;
+}
+
+CrowdPool::~CrowdPool() { stopWorkers(); }
+
+}  // namespace
+
+int setCrowdThreads(int count) {
+  const std::lock_guard<std::mutex> busy(pool.busy);
+  if (count <= 0) {
+    count = static_cast<int>(std::thread::hardware_concurrency());
+  }
+  count = count < 1 ? 1 : count > maxCrowdThreads ? maxCrowdThreads : count;
+  if (count - 1 != pool.workerCount) {
+    stopWorkers();
+    for (int w = 0; w < count - 1; ++w) {
+      pool.workers[w] = std::thread(workerLoop, w + 1, pool.generation);
+    }
+    pool.workerCount = count - 1;
+  }
+  return count;
+}
+
+int crowdThreads() { return pool.workerCount + 1; }
+
+void stepCrowdOnThreads(FigureWorkspace& workspace, FigureState momenta[], FigureState angles[],
+                        int limbMode, int torsoMode, double h) {
+  std::unique_lock<std::mutex> busy(pool.busy, std::try_to_lock);
+  if (!busy.owns_lock() || pool.workerCount == 0) {
+    stepCrowdFigures(workspace, momenta, angles, limbMode, torsoMode, h, 0, figureCount);
+    return;
+  }
+  // Runs of whole lane groups, as even as they come; the last run takes what is left over.
+  const int runs = pool.workerCount + 1;
+  const int lanes = crowdLanes();
+  const int groups = figureCount / lanes;
+  for (int run = 0; run < runs; ++run) {
+    pool.runStart[run] = lanes * (groups * run / runs);
+    // Every run starts from the caller's drives, as every figure of a one-thread tick does.
+    pool.workspaces[run].torques = workspace.torques;
+  }
+  pool.runStart[runs] = figureCount;
+  pool.momenta = momenta;
+  pool.angles = angles;
+  pool.limbMode = limbMode;
+  pool.torsoMode = torsoMode;
+  pool.h = h;
+  {
+    const std::lock_guard<std::mutex> guard(pool.lock);
+    pool.pending = pool.workerCount;
+    ++pool.generation;
+  }
+  pool.start.notify_all();
+  stepRun(0);
+  {
+    std::unique_lock<std::mutex> guard(pool.lock);
+    pool.done.wait(guard, [] { return pool.pending == 0; });
+  }
+  // The last figure's drives and PD torques, as after a one-thread tick.
+  workspace.torques = pool.workspaces[runs - 1].torques;
+  workspace.lanesStepped = pool.workspaces[runs - 1].lanesStepped;
+}
+
+#else
+
+int setCrowdThreads(int) { return 1; }
+int crowdThreads() { return 1; }
+
+void stepCrowdOnThreads(FigureWorkspace& workspace, FigureState momenta[], FigureState angles[],
+                        int limbMode, int torsoMode, double h) {
+  stepCrowdFigures(workspace, momenta, angles, limbMode, torsoMode, h, 0, figureCount);
+}
+
+#endif
