@@ -6,8 +6,11 @@
 
 #if defined(PAPERCROWD_CROWD_THREADS)
 
+#include <pthread.h>
+
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <thread>
 
 namespace {
@@ -75,6 +78,16 @@ void stopWorkers() {
 
 CrowdPool::~CrowdPool() { stopWorkers(); }
 
+// A child forked from a process with a running pool (Python's multiprocessing does this) has
+// none of its threads: it forgets them, without joining, and steps on its one thread until it
+// starts a pool of its own.
+void forgetWorkersInChild() {
+  for (int w = 0; w < pool.workerCount; ++w) {
+    new (&pool.workers[w]) std::thread();
+  }
+  pool.workerCount = 0;
+}
+
 }  // namespace
 
 int setCrowdThreads(int count) {
@@ -83,6 +96,8 @@ int setCrowdThreads(int count) {
     count = static_cast<int>(std::thread::hardware_concurrency());
   }
   count = count < 1 ? 1 : count > maxCrowdThreads ? maxCrowdThreads : count;
+  static const bool forkHandled = pthread_atfork(nullptr, nullptr, forgetWorkersInChild) == 0;
+  (void)forkHandled;
   if (count - 1 != pool.workerCount) {
     stopWorkers();
     for (int w = 0; w < count - 1; ++w) {
