@@ -7,6 +7,7 @@
 
 #include "crowd.h"
 #include "crowd_lanes.h"
+#include "crowd_threads.h"
 #include "forward_dynamics.h"
 #include "joint_drives.h"
 #include "sine_table.h"
@@ -17,7 +18,11 @@ static void prepareCrowd() {
   static bool prepared = false;
   if (!prepared) {
     setUpCrowd();
-    for (int tick = 0; tick < 500; ++tick) stepCrowd(0, 0);
+    // Through the workspace form, so that callgrind's count of stepCrowd(int, int) calls
+    // (scripts/count-instructions.py) sees only the timed ticks.
+    for (int tick = 0; tick < 500; ++tick) {
+      stepCrowd(programWorkspace, jointMomenta, jointAngles, 0, 0);
+    }
     prepared = true;
   }
 }
@@ -111,6 +116,19 @@ static void BM_CrowdTick(benchmark::State& state) {
   setCrowdLanes(0);
 }
 BENCHMARK(BM_CrowdTick)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+// The same tick at the widest width on every core (the pool of threads), wall-clock time.
+static void BM_CrowdTickAllCores(benchmark::State& state) {
+  prepareCrowd();
+  const int threads = setCrowdThreads(0);
+  for (auto _ : state) {
+    stepCrowd(0, 0);
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(std::to_string(crowdLanes()) + " lanes, " + std::to_string(threads) + " threads");
+  setCrowdThreads(1);
+}
+BENCHMARK(BM_CrowdTickAllCores)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // What the Python module's Crowd.step(1000) runs, in C++: a crowd of its own in a workspace of its
 // own, fresh from start-up and 500 ticks in, then 1000 ticks timed (bench/python_vs_cpp.py).
