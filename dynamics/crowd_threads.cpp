@@ -7,6 +7,7 @@
 #if defined(PAPERCROWD_CROWD_THREADS)
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <condition_variable>
 #include <mutex>
@@ -78,6 +79,15 @@ void stopWorkers() {
 
 CrowdPool::~CrowdPool() { stopWorkers(); }
 
+// The cores this process may run on (taskset narrows them), else every core of the machine.
+int usableCores() {
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
+    return CPU_COUNT(&cores);
+  }
+  return static_cast<int>(std::thread::hardware_concurrency());
+}
+
 // A child forked from a process with a running pool (Python's multiprocessing does this) has
 // none of its threads: it forgets them, without joining, and steps on its one thread until it
 // starts a pool of its own.
@@ -93,7 +103,7 @@ void forgetWorkersInChild() {
 int setCrowdThreads(int count) {
   const std::lock_guard<std::mutex> busy(pool.busy);
   if (count <= 0) {
-    count = static_cast<int>(std::thread::hardware_concurrency());
+    count = usableCores();
   }
   count = count < 1 ? 1 : count > maxCrowdThreads ? maxCrowdThreads : count;
   static const bool forkHandled = pthread_atfork(nullptr, nullptr, forgetWorkersInChild) == 0;

@@ -9,7 +9,8 @@ struct FigureWorkspace;
 // the figures do not interact, so the bits are those of one thread. The study tools and the Python
 // module use it; the demo steps on its own thread.
 
-// How many threads step a crowd from now on: 0 for one per core, 1 for the calling thread alone
+// How many threads step a crowd from now on: 0 for one per core that this process may run on
+// (taskset -c 0 gives one), 1 for the calling thread alone
 // (the default), at most maxCrowdThreads. Starts or stops the pool's threads; call it between
 // ticks. Returns the count chosen: 1 where this build has no threads (the browser, Windows).
 constexpr int maxCrowdThreads = 16;
