@@ -141,5 +141,15 @@ def test_a_forked_child_steps_its_crowd_after_the_parent_used_its_threads(paperc
     if pid == 0:
         crowd.step(20)
         os._exit(0 if np.array_equal(crowd.q, expected.q) else 1)
-    _, status = os.waitpid(pid, 0)
+    # A child waiting for threads it does not have would hang: give it a minute, then fail.
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline:
+        done, status = os.waitpid(pid, os.WNOHANG)
+        if done:
+            break
+        time.sleep(0.05)
+    else:
+        os.kill(pid, 9)
+        os.waitpid(pid, 0)
+        pytest.fail("the forked child never finished its step")
     assert os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0
