@@ -9,6 +9,7 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <new>
@@ -17,17 +18,19 @@
 namespace {
 
 // The pool and the tick it is stepping. Everything is set before the threads are woken and read
-// by them only until they report back, under `lock`'s ordering.
+// by them only until they report back: `generation` is raised and `pending` lowered with
+// release-acquire ordering. A tick is a few tens of microseconds, less than it takes to wake a
+// sleeping thread, so each side first spins a while on those two before it sleeps on `lock`.
 struct CrowdPool {
   std::mutex busy;  // held by the one tick on the pool
   std::mutex lock;
   std::condition_variable start;
   std::condition_variable done;
   std::thread workers[maxCrowdThreads];
-  int workerCount = 0;  // threads besides the caller's
-  long generation = 0;  // counts ticks; a change wakes the workers
-  int pending = 0;      // workers still stepping the current tick
-  bool stopping = false;
+  int workerCount = 0;              // threads besides the caller's
+  std::atomic<long> generation{0};  // counts ticks; a change wakes the workers
+  std::atomic<int> pending{0};      // workers still stepping the current tick
+  std::atomic<bool> stopping{false};
 
   FigureWorkspace workspaces[maxCrowdThreads];  // one per run of figures
   int runStart[maxCrowdThreads + 1];
@@ -46,19 +49,36 @@ void stepRun(int run) {
                    pool.h, pool.runStart[run], pool.runStart[run + 1]);
 }
 
+// Spins about a millisecond on `ready`, yielding the core each time, before the caller sleeps.
+template <typename Ready>
+bool spinUntil(Ready ready) {
+  for (int spin = 0; spin < 4000; ++spin) {
+    if (ready()) {
+      return true;
+    }
+    std::this_thread::yield();
+  }
+  return ready();
+}
+
 // `seen` is the tick count when the thread was started: it steps only the ticks after it.
 void workerLoop(int run, long seen) {
-  std::unique_lock<std::mutex> guard(pool.lock);
   for (;;) {
-    pool.start.wait(guard, [&] { return pool.stopping || pool.generation != seen; });
-    if (pool.stopping) {
+    const auto woken = [&] {
+      return pool.stopping.load(std::memory_order_acquire) ||
+             pool.generation.load(std::memory_order_acquire) != seen;
+    };
+    if (!spinUntil(woken)) {
+      std::unique_lock<std::mutex> guard(pool.lock);
+      pool.start.wait(guard, woken);
+    }
+    if (pool.stopping.load(std::memory_order_acquire)) {
       return;
     }
-    seen = pool.generation;
-    guard.unlock();
+    seen = pool.generation.load(std::memory_order_acquire);
     stepRun(run);
-    guard.lock();
-    if (--pool.pending == 0) {
+    if (pool.pending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      const std::lock_guard<std::mutex> guard(pool.lock);
       pool.done.notify_one();
     }
   }
@@ -67,14 +87,14 @@ void workerLoop(int run, long seen) {
 void stopWorkers() {
   {
     const std::lock_guard<std::mutex> guard(pool.lock);
-    pool.stopping = true;
+    pool.stopping.store(true, std::memory_order_release);
   }
   pool.start.notify_all();
   for (int w = 0; w < pool.workerCount; ++w) {
     pool.workers[w].join();
   }
   pool.workerCount = 0;
-  pool.stopping = false;
+  pool.stopping.store(false, std::memory_order_release);
 }
 
 CrowdPool::~CrowdPool() { stopWorkers(); }
@@ -111,7 +131,7 @@ int setCrowdThreads(int count) {
   if (count - 1 != pool.workerCount) {
     stopWorkers();
     for (int w = 0; w < count - 1; ++w) {
-      pool.workers[w] = std::thread(workerLoop, w + 1, pool.generation);
+      pool.workers[w] = std::thread(workerLoop, w + 1, pool.generation.load());
     }
     pool.workerCount = count - 1;
   }
@@ -142,16 +162,17 @@ void stepCrowdOnThreads(FigureWorkspace& workspace, FigureState momenta[], Figur
   pool.limbMode = limbMode;
   pool.torsoMode = torsoMode;
   pool.h = h;
+  pool.pending.store(pool.workerCount, std::memory_order_relaxed);
   {
     const std::lock_guard<std::mutex> guard(pool.lock);
-    pool.pending = pool.workerCount;
-    ++pool.generation;
+    pool.generation.fetch_add(1, std::memory_order_release);
   }
   pool.start.notify_all();
   stepRun(0);
-  {
+  const auto finished = [] { return pool.pending.load(std::memory_order_acquire) == 0; };
+  if (!spinUntil(finished)) {
     std::unique_lock<std::mutex> guard(pool.lock);
-    pool.done.wait(guard, [] { return pool.pending == 0; });
+    pool.done.wait(guard, finished);
   }
   // The last figure's drives and PD torques, as after a one-thread tick.
   workspace.torques = pool.workspaces[runs - 1].torques;
