@@ -25,26 +25,26 @@ inline V splat(double x) {
   }
 }
 
-// The table's sine and cosine lane by lane: a lookup has no vector form.
-template <typename V>
-inline V laneSin(const SineTable& table, const V& x) {
+// f of each lane's value: for what has no vector form, such as a table lookup.
+template <typename V, typename Scalar>
+inline V eachLane(const V& x, Scalar f) {
   if constexpr (std::is_same_v<V, double>) {
-    return tableSin(table, x);
+    return f(x);
   } else {
     V v;
-    for (int i = 0; i < laneCount<V>; ++i) v[i] = tableSin(table, x[i]);
+    for (int i = 0; i < laneCount<V>; ++i) v[i] = f(x[i]);
     return v;
   }
 }
+
+// The table's sine and cosine lane by lane.
+template <typename V>
+inline V laneSin(const SineTable& table, const V& x) {
+  return eachLane(x, [&table](double angle) { return tableSin(table, angle); });
+}
 template <typename V>
 inline V laneCos(const SineTable& table, const V& x) {
-  if constexpr (std::is_same_v<V, double>) {
-    return tableCos(table, x);
-  } else {
-    V v;
-    for (int i = 0; i < laneCount<V>; ++i) v[i] = tableCos(table, x[i]);
-    return v;
-  }
+  return eachLane(x, [&table](double angle) { return tableCos(table, angle); });
 }
 
 // One value per joint for every lane: the lanes' angles, momenta or rates.
