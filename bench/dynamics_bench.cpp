@@ -2,9 +2,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "crowd.h"
+#include "crowd_lanes.h"
+#include "crowd_threads.h"
 #include "forward_dynamics.h"
 #include "joint_drives.h"
 #include "sine_table.h"
@@ -15,7 +18,11 @@ static void prepareCrowd() {
   static bool prepared = false;
   if (!prepared) {
     setUpCrowd();
-    for (int tick = 0; tick < 500; ++tick) stepCrowd(0, 0);
+    // Through the workspace form, so that callgrind's count of stepCrowd(int, int) calls
+    // (scripts/count-instructions.py) sees only the timed ticks.
+    for (int tick = 0; tick < 500; ++tick) {
+      stepCrowd(programWorkspace, jointMomenta, jointAngles, 0, 0);
+    }
     prepared = true;
   }
 }
@@ -38,7 +45,7 @@ BENCHMARK(BM_TableSin);
 // Start-up's fill of the million correctly rounded samples (goal: under 100 ms).
 static void BM_BuildSineTable(benchmark::State& state) {
   for (auto _ : state) {
-    buildSineTable(1000000);
+    buildSineTable(sineTableSampleCount);
     benchmark::ClobberMemory();
   }
 }
@@ -47,10 +54,11 @@ BENCHMARK(BM_BuildSineTable)->Unit(benchmark::kMillisecond);
 // The same million angles through the C library's sine, for comparison only: its bits differ
 // between platforms, which is why the table does not use it.
 static void BM_LibrarySineFill(benchmark::State& state) {
-  std::vector<double> samples(1000000);
-  const double step = 6.283185307179586 / 999999.0;
+  std::vector<double> samples(sineTableSampleCount);
+  const double step = 6.283185307179586 / (sineTableSampleCount - 1);
   for (auto _ : state) {
-    for (int i = 0; i < 1000000; ++i) samples[i] = std::sin(static_cast<double>(i) * step);
+    for (int i = 0; i < sineTableSampleCount; ++i)
+      samples[i] = std::sin(static_cast<double>(i) * step);
     benchmark::DoNotOptimize(samples.data());
     benchmark::ClobberMemory();
   }
@@ -95,14 +103,32 @@ static void BM_StepFigure(benchmark::State& state) {
 }
 BENCHMARK(BM_StepFigure);
 
+// One tick of the program's crowd at each lane width: 1 is the one-figure-at-a-time tick, 2 SSE2,
+// 4 AVX2 (a width the machine lacks runs as its widest; the label says which ran).
 static void BM_CrowdTick(benchmark::State& state) {
   prepareCrowd();
+  const int lanes = setCrowdLanes(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     stepCrowd(0, 0);
     benchmark::ClobberMemory();
   }
+  state.SetLabel(std::to_string(lanes) + " lanes");
+  setCrowdLanes(0);
 }
-BENCHMARK(BM_CrowdTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdTick)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+// The same tick at the widest width on every core (the pool of threads), wall-clock time.
+static void BM_CrowdTickAllCores(benchmark::State& state) {
+  prepareCrowd();
+  const int threads = setCrowdThreads(0);
+  for (auto _ : state) {
+    stepCrowd(0, 0);
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(std::to_string(crowdLanes()) + " lanes, " + std::to_string(threads) + " threads");
+  setCrowdThreads(1);
+}
+BENCHMARK(BM_CrowdTickAllCores)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // What the Python module's Crowd.step(1000) runs, in C++: a crowd of its own in a workspace of its
 // own, fresh from start-up and 500 ticks in, then 1000 ticks timed (bench/python_vs_cpp.py).

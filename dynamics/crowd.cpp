@@ -1,8 +1,11 @@
 #include "crowd.h"
 
+#include "crowd_lanes.h"
+#include "crowd_threads.h"
 #include "figure_model.h"
 #include "forward_dynamics.h"
 #include "initial_momenta.h"
+#include "joint_drives.h"
 #include "time_integration.h"
 
 FigureState jointAngles[figureCount];
@@ -47,14 +50,26 @@ void startCrowd(FigureState momenta[figureCount], FigureState angles[figureCount
   startingMomenta(momenta, angles, atRest);
 }
 
+void stepFigure(FigureWorkspace& workspace, FigureState& momenta, FigureState& angles, int limbMode,
+                int torsoMode, int row, int column, double h) {
+  setFigureDrives(workspace.torques, limbMode, torsoMode, row, column);
+  workspace.lanesStepped = 1;
+  advanceTwoSteps(
+      momenta, angles,
+      [&workspace](const FigureState& p, const FigureState& q, FigureState& dp, FigureState& dq) {
+        evaluateDerivatives(workspace, p, q, dp, dq);
+      },
+      h);
+}
+
+void stepFigure(FigureState& momenta, FigureState& angles, int limbMode, int torsoMode, int row,
+                int column, double h) {
+  stepFigure(programWorkspace, momenta, angles, limbMode, torsoMode, row, column, h);
+}
+
 void stepCrowd(FigureWorkspace& workspace, FigureState momenta[figureCount],
                FigureState angles[figureCount], int limbDriveMode, int torsoDriveMode, double h) {
-  for (int row = 0; row < crowdRows; ++row) {
-    for (int column = 0; column < crowdColumns; ++column) {
-      const int i = crowdColumns * row + column;
-      stepFigure(workspace, momenta[i], angles[i], limbDriveMode, torsoDriveMode, row, column, h);
-    }
-  }
+  stepCrowdOnThreads(workspace, momenta, angles, limbDriveMode, torsoDriveMode, h);
 }
 
 void stepCrowd(int limbDriveMode, int torsoDriveMode, double h) {

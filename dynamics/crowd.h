@@ -24,8 +24,19 @@ void startingPose(FigureState& angles);
 // the momenta of a crowd at rest there. The figure model must be built.
 void startCrowd(FigureState momenta[figureCount], FigureState angles[figureCount]);
 
+struct FigureWorkspace;
+
+// One tick of one figure: its drives from the modes and its grid place, then two steps of h.
+// Without a workspace, in programWorkspace.
+void stepFigure(FigureWorkspace& workspace, FigureState& momenta, FigureState& angles, int limbMode,
+                int torsoMode, int row, int column, double h = timeStep);
+void stepFigure(FigureState& momenta, FigureState& angles, int limbMode, int torsoMode, int row,
+                int column, double h = timeStep);
+
 // One tick of the whole crowd: every record stepped once, row by row, with the two drive modes
-// and two steps of h each. Without a workspace, the program's crowd in programWorkspace.
+// and two steps of h each, in SIMD lanes (crowd_lanes.h) and on as many threads as
+// setCrowdThreads asked for (crowd_threads.h). Without a workspace, the program's crowd in
+// programWorkspace.
 void stepCrowd(FigureWorkspace& workspace, FigureState momenta[figureCount],
                FigureState angles[figureCount], int limbDriveMode, int torsoDriveMode,
                double h = timeStep);

@@ -45,7 +45,7 @@ static void appendContributions(BodyModel& parent, const BodyModel& child, int c
 }
 
 void buildFigureModel() {
-  buildSineTable(1000000);
+  buildSineTable(sineTableSampleCount);
 
   FigureModel& model = figureModel;
   model.baseVelocity = SpatialVector{{0.0, 0.0, 0.0, 0.0, 0.0, 0.0}};

@@ -4,6 +4,7 @@
 
 #include "figure_model.h"
 #include "figure_state.h"
+#include "figure_tree.h"
 #include "joint_drives.h"
 #include "joint_id.h"
 #include "planar_dynamics.h"
@@ -29,6 +30,7 @@ struct BodyScratch {
 // planar path (the one the built model takes) may run on several threads at once.
 struct FigureWorkspace {
   JointTorques torques;
+  int lanesStepped;  // how many figures the last crowd step evaluated side by side (1: alone)
   BodyScratch bodies[jointCount];
   PlanarBody planar[jointCount];
 };
@@ -40,13 +42,9 @@ extern BodyScratch (&bodyScratch)[jointCount];
 // of the limb table, then the Torso.
 constexpr std::array<int, jointCount> makeInwardOrder() {
   std::array<int, jointCount> order{};
-  int n = 0;
-  for (const Limb& limb : limbs) {
-    order[n++] = limb.end;
-    order[n++] = limb.lower;
-    order[n++] = limb.upper;
+  for (int i = 0; i < jointCount; ++i) {
+    order[i] = figureTree.inward[i];
   }
-  order[n] = Torso;
   return order;
 }
 constexpr std::array<int, jointCount> inwardOrder = makeInwardOrder();

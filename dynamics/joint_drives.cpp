@@ -10,11 +10,7 @@ double& torsoDamping = programWorkspace.torques.torsoDamping;
 
 void pdJointTorques(FigureState& torques, const FigureState& rates, const FigureState& angles,
                     double torsoDampingGain) {
-  torques[Torso] =
-      stiffness[Torso] * (targetAngles[Torso] - angles[Torso]) - torsoDampingGain * rates[Torso];
-  for (int k = 1; k < jointCount; ++k) {
-    torques[k] = stiffness[k] * (targetAngles[k] - angles[k]) - limbDamping * rates[k];
-  }
+  pdJointTorquesOf(torques, rates, angles, torsoDampingGain);
 }
 
 void pdJointTorques(FigureState& torques, const FigureState& rates, const FigureState& angles) {

@@ -39,7 +39,17 @@ constexpr double limbDamping = 5.1;
 // The constant drive torque on a driven joint.
 constexpr double driveTorque = 100.0;
 
-// torques[k] = stiffness_k (target_k - angles[k]) - damping_k rates[k]
+// torques[k] = stiffness_k (target_k - angles[k]) - damping_k rates[k]; for one figure or, with
+// State a LaneState, for the figures in the lanes.
+template <typename State, typename V>
+inline void pdJointTorquesOf(State& torques, const State& rates, const State& angles,
+                             const V& torsoDampingGain) {
+  torques[Torso] =
+      stiffness[Torso] * (targetAngles[Torso] - angles[Torso]) - torsoDampingGain * rates[Torso];
+  for (int k = 1; k < jointCount; ++k) {
+    torques[k] = stiffness[k] * (targetAngles[k] - angles[k]) - limbDamping * rates[k];
+  }
+}
 void pdJointTorques(FigureState& torques, const FigureState& rates, const FigureState& angles,
                     double torsoDampingGain);
 void pdJointTorques(FigureState& torques, const FigureState& rates, const FigureState& angles);

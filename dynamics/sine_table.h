@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 // One full turn of the sine, sampled once: the only sine and cosine of joint angles
 // that the figure dynamics use.
 struct SineTable {
@@ -7,6 +9,9 @@ struct SineTable {
   double step;      // rad between neighbouring samples, 2*pi / (sampleCount - 1)
   int sampleCount;
 };
+
+// Samples over the turn, both ends included: the figures' table.
+constexpr int sineTableSampleCount = 1000000;
 
 extern SineTable sineTable;
 
@@ -18,22 +23,29 @@ void buildSineTable(int sampleCount);
 double tableSinOutOfRange(double x);
 
 // Sine of x from the table: whole turns truncated toward zero, the reduced angle keeps
-// the sign of x, and the sample at or just below |r| is used (no interpolation).
-inline double tableSin(double x) {
+// the sign of x, and the sample at or just below |r| is used (no interpolation). A caller that
+// looks up many angles may pass a local copy of the table, which its own stores cannot touch.
+// Always inlined: the vector crowd step's translation unit is built for a wider instruction set,
+// and an out-of-line copy of its own must never stand in for the baseline one.
+__attribute__((always_inline)) inline double tableSin(const SineTable& table, double x) {
   const double turns = x * 0.15915494309189535;
   // Also false for NaN, so no bad turn count ever reaches the integer conversion.
-  if (!(turns < 1073741824.0 && turns > -1073741824.0)) {
+  if (!(std::fabs(turns) < 1073741824.0)) {
     return tableSinOutOfRange(x);
   }
   const int k = static_cast<int>(turns);
   const double r = x - static_cast<double>(2 * k) * 3.141592653589793;
   if (r < 0.0) {
-    const int i = static_cast<int>(r / sineTable.step);
-    return -sineTable.samples[-i];
+    const int i = static_cast<int>(r / table.step);
+    return -table.samples[-i];
   }
-  const int i = static_cast<int>(r / sineTable.step);
-  return sineTable.samples[i];
+  const int i = static_cast<int>(r / table.step);
+  return table.samples[i];
 }
+inline double tableSin(double x) { return tableSin(sineTable, x); }
 
 // Cosine as the sine of the complementary angle, the difference taken in double.
-inline double tableCos(double x) { return tableSin(1.5707963267948966 - x); }
+__attribute__((always_inline)) inline double tableCos(const SineTable& table, double x) {
+  return tableSin(table, 1.5707963267948966 - x);
+}
+inline double tableCos(double x) { return tableCos(sineTable, x); }

@@ -18,9 +18,10 @@ constexpr double timeStep = 0.0105;
 // Two steps of h with three evaluations of F(p, q) -> (dp, dq): Heun's step, then a second step
 // whose slope averages the predicted-state derivatives (dp2, dq2) with the corrected state's.
 // The records are updated in place; the predicted state never reaches them.
-template <typename Derivatives>
-void advanceTwoSteps(FigureState& p, FigureState& q, Derivatives evaluate, double h = timeStep) {
-  FigureState dp1, dq1, dp2, dq2, dp3, dq3, predictedP, predictedQ;
+// State is FigureState for one figure, or a LaneState for figures side by side.
+template <typename State, typename Derivatives>
+void advanceTwoSteps(State& p, State& q, Derivatives evaluate, double h = timeStep) {
+  State dp1, dq1, dp2, dq2, dp3, dq3, predictedP, predictedQ;
 
   evaluate(p, q, dp1, dq1);
   for (int k = 0; k < jointCount; ++k) {
@@ -40,12 +41,3 @@ void advanceTwoSteps(FigureState& p, FigureState& q, Derivatives evaluate, doubl
     q[k] = q[k] + (dq3[k] + dq2[k]) * h * 0.5;
   }
 }
-
-struct FigureWorkspace;
-
-// One tick of one figure: its drives from the modes and its grid place, then two steps of h.
-// Without a workspace, in programWorkspace.
-void stepFigure(FigureWorkspace& workspace, FigureState& momenta, FigureState& angles, int limbMode,
-                int torsoMode, int row, int column, double h = timeStep);
-void stepFigure(FigureState& momenta, FigureState& angles, int limbMode, int torsoMode, int row,
-                int column, double h = timeStep);

@@ -19,7 +19,7 @@ packages=(
   g++-mingw-w64-x86-64
   g++-aarch64-linux-gnu
   libeigen3-dev
-  gnuplot-nox
+  gnuplot-nox valgrind
   libmpfr-dev
   libpng-dev desktop-file-utils help2man man-db
   emscripten chromium python3

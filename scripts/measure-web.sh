@@ -29,19 +29,22 @@ trace_nanoseconds() {
   local best=0 start took
   for _ in 1 2 3; do
     start=$(date +%s%N)
-    "$1" --ticks "$2" >/dev/null
+    # $1 is a command line (it may start with taskset): split on purpose.
+    $1 --ticks "$2" >/dev/null
     took=$(($(date +%s%N) - start))
     [ "$best" -ne 0 ] && [ "$took" -ge "$best" ] || best=$took
   done
   echo "$best"
 }
 echo "== dynamics: ticks per second (100 figures a tick; a long trace less a short one)"
+# The browser build steps on one thread; the native tool on every core it may use, so it runs
+# once pinned to one core (taskset) and once free.
 short=200
 long=10200
-for build in build/papercrowd-trace build-web/papercrowd-trace; do
+for build in "taskset -c 0 build/papercrowd-trace" build/papercrowd-trace build-web/papercrowd-trace; do
   a=$(trace_nanoseconds "$build" $short)
   b=$(trace_nanoseconds "$build" $long)
-  printf '%-28s %d\n' "$build" $(((long - short) * 1000000000 / (b - a)))
+  printf '%-40s %d\n' "$build" $(((long - short) * 1000000000 / (b - a)))
 done
 
 echo "== the page's first frame"

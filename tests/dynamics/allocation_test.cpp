@@ -7,6 +7,8 @@
 #include <new>
 
 #include "crowd.h"
+#include "crowd_lanes.h"
+#include "crowd_threads.h"
 
 namespace {
 
@@ -85,15 +87,32 @@ TEST(Allocation, CountersSeeAllocations) {
   EXPECT_EQ(allocations.load(), 2);
 }
 
+// At every lane width: one figure at a time, two lanes, and the widest this machine has.
 TEST(Allocation, SteppingTheCrowdAllocatesNothing) {
   setUpCrowd();
+  for (int lanes : {1, 2, 0}) {
+    setCrowdLanes(lanes);
+    stepCrowd(0, 0);
+    counting = true;
+    allocations = 0;
+    const int modes[][2] = {{0, 0}, {1, 0}, {1, -1}, {0, 1}, {2, 7}};
+    for (const auto& m : modes) {
+      for (int tick = 0; tick < 200; ++tick) stepCrowd(m[0], m[1]);
+    }
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0) << crowdLanes() << " lanes";
+  }
+}
+
+// On the pool of threads: started once, then no tick allocates.
+TEST(Allocation, SteppingTheCrowdOnThreadsAllocatesNothing) {
+  setUpCrowd();
+  setCrowdThreads(3);
   stepCrowd(0, 0);
   counting = true;
   allocations = 0;
-  const int modes[][2] = {{0, 0}, {1, 0}, {1, -1}, {0, 1}, {2, 7}};
-  for (const auto& m : modes) {
-    for (int tick = 0; tick < 200; ++tick) stepCrowd(m[0], m[1]);
-  }
+  for (int tick = 0; tick < 200; ++tick) stepCrowd(1, -1);
   counting = false;
+  setCrowdThreads(1);
   EXPECT_EQ(allocations.load(), 0);
 }

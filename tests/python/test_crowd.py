@@ -128,3 +128,28 @@ def test_nan_propagates_within_its_own_figure(papercrowd):
     assert np.isnan(crowd.q[7]).any() and np.isnan(crowd.p[7]).any()
     others = np.delete(np.arange(100), 7)
     assert np.isfinite(crowd.q[others]).all() and np.isfinite(crowd.p[others]).all()
+
+
+def test_a_forked_child_steps_its_crowd_after_the_parent_used_its_threads(papercrowd):
+    # Python's multiprocessing forks: the child has none of the parent's stepping threads.
+    import os
+    crowd = papercrowd.Crowd()
+    crowd.step(5)
+    expected = papercrowd.Crowd()
+    expected.step(25)
+    pid = os.fork()
+    if pid == 0:
+        crowd.step(20)
+        os._exit(0 if np.array_equal(crowd.q, expected.q) else 1)
+    # A child waiting for threads it does not have would hang: give it a minute, then fail.
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline:
+        done, status = os.waitpid(pid, os.WNOHANG)
+        if done:
+            break
+        time.sleep(0.05)
+    else:
+        os.kill(pid, 9)
+        os.waitpid(pid, 0)
+        pytest.fail("the forked child never finished its step")
+    assert os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0

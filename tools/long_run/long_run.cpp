@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "crowd.h"
+#include "crowd_threads.h"
 #include "options.h"
 #include "progress.h"
 #include "study_options.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   const long long ticks = options.integer[Ticks];
   const double h = options.real[TimeStep];
 
+  setCrowdThreads(0);
   std::printf("limb torso ticks finite max|q| max|p| max|q|(last10%%) max|p|(last10%%)\n");
   Progress progress;
   startProgress(progress, longRunTool.name, "ticks", 6 * ticks);

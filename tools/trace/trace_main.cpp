@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "crowd.h"
+#include "crowd_threads.h"
 #include "joint_names.h"
 #include "options.h"
 #include "progress.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
   const int last = oneRecord ? first : figureCount - 1;
 
   setUpCrowd();
+  setCrowdThreads(0);
   printHeader();
   if (every > 0) {
     printTick(0, first, last);

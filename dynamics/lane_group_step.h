@@ -1,0 +1,52 @@
+#pragma once
+
+// One tick of a group of neighbouring figures, side by side in the lanes of V. Each instruction
+// set's unit (crowd_lanes.cpp, crowd_lanes_avx2.cpp) instantiates it with its own vector type
+// only, so no code built for a wider set stands in for the baseline's.
+
+#include "crowd.h"
+#include "figure_state.h"
+#include "forward_dynamics.h"
+#include "joint_drives.h"
+#include "lanes.h"
+#include "planar_passes.h"
+#include "time_integration.h"
+
+// Steps the figures first .. first + laneCount<V> - 1 of the crowd. Their drives are set in the
+// workspace's torques one figure after the other, as the one-figure step sets them, so that the
+// torques end as that step leaves them: the last figure's drives and its last PD torques.
+template <typename V>
+void stepLaneGroup(FigureWorkspace& workspace, FigureState momenta[], FigureState angles[],
+                   int limbMode, int torsoMode, double h, int first) {
+  constexpr int lanes = laneCount<V>;
+  JointTorques& drives = workspace.torques;
+  workspace.lanesStepped = lanes;
+  PlanarBodyOf<V> bodies[jointCount];
+  LaneTorques<V> torques;
+  LaneState<V> p, q;
+  for (int i = 0; i < lanes; ++i) {
+    const int figure = first + i;
+    setFigureDrives(drives, limbMode, torsoMode, figure / crowdColumns, figure % crowdColumns);
+    torques.torsoDamping[i] = drives.torsoDamping;
+    for (int k = 0; k < jointCount; ++k) {
+      torques.driveTorques[k][i] = drives.driveTorques[k];
+      p[k][i] = momenta[figure][k];
+      q[k][i] = angles[figure][k];
+    }
+  }
+  advanceTwoSteps(
+      p, q,
+      [&](const LaneState<V>& pIn, const LaneState<V>& qIn, LaneState<V>& dp, LaneState<V>& dq) {
+        evaluatePlanar(bodies, torques, pIn, qIn, dp, dq);
+      },
+      h);
+  for (int i = 0; i < lanes; ++i) {
+    for (int k = 0; k < jointCount; ++k) {
+      momenta[first + i][k] = p[k][i];
+      angles[first + i][k] = q[k][i];
+    }
+  }
+  for (int k = 0; k < jointCount; ++k) {
+    drives.pdTorques[k] = torques.pdTorques[k][lanes - 1];
+  }
+}

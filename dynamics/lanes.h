@@ -1,0 +1,65 @@
+#pragma once
+
+#include <type_traits>
+
+#include "joint_id.h"
+#include "sine_table.h"
+
+// The planar passes run on one figure (V = double) or on several side by side, one per lane of a
+// vector of doubles (GCC's vector extensions). Additions, multiplications and divisions round each
+// lane exactly as they round a double, and the build never contracts them into fused
+// multiply-adds, so every lane gives the bits its figure gives alone.
+
+template <typename V>
+constexpr int laneCount = sizeof(V) / sizeof(double);
+
+// x in every lane.
+template <typename V>
+inline V splat(double x) {
+  if constexpr (std::is_same_v<V, double>) {
+    return x;
+  } else {
+    V v;
+    for (int i = 0; i < laneCount<V>; ++i) v[i] = x;
+    return v;
+  }
+}
+
+// f of each lane's value: for what has no vector form, such as a table lookup.
+template <typename V, typename Scalar>
+inline V eachLane(const V& x, Scalar f) {
+  if constexpr (std::is_same_v<V, double>) {
+    return f(x);
+  } else {
+    V v;
+    for (int i = 0; i < laneCount<V>; ++i) v[i] = f(x[i]);
+    return v;
+  }
+}
+
+// The table's sine and cosine lane by lane.
+template <typename V>
+inline V laneSin(const SineTable& table, const V& x) {
+  return eachLane(x, [&table](double angle) { return tableSin(table, angle); });
+}
+template <typename V>
+inline V laneCos(const SineTable& table, const V& x) {
+  return eachLane(x, [&table](double angle) { return tableCos(table, angle); });
+}
+
+// One value per joint for every lane: the lanes' angles, momenta or rates.
+template <typename V>
+struct LaneState {
+  V values[jointCount];
+
+  V& operator[](int joint) { return values[joint]; }
+  const V& operator[](int joint) const { return values[joint]; }
+};
+
+// The torques of the figures in the lanes, as JointTorques holds one figure's.
+template <typename V>
+struct LaneTorques {
+  LaneState<V> pdTorques;
+  LaneState<V> driveTorques;
+  V torsoDamping;
+};
