@@ -38,8 +38,14 @@ const checks = {
   async matchesTheDesktopWindow({open, args}) {
     const frame = 100;
     const nativeFile = path.resolve(`native-frame-${frame}.ppm`);
-    const held = execFileSync(args[0], [String(frame), nativeFile]).toString().trim();
-    assert.match(held, new RegExp(`^frame ${frame} after ${3 * (frame - 1)} ticks$`));
+    // An expose of the new window may draw one frame more than the ticks ask for (GLUT calls the
+    // display callback for it), so on a busy machine frame N can come three ticks early: read the
+    // desktop's frame again until it is the one drawn after 3 (N - 1) ticks, as the page's is.
+    const expected = `frame ${frame} after ${3 * (frame - 1)} ticks`;
+    let held = '';
+    for (let attempt = 0; attempt < 3 && held !== expected; ++attempt)
+      held = execFileSync(args[0], [String(frame), nativeFile]).toString().trim();
+    assert.equal(held, expected);
     const native = readPpm(nativeFile);
     const run = await open({holdAt: frame});
     const web = await heldFrame(run.page);
