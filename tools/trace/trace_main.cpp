@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
     stepCrowd(limbMode, torsoMode, h);
     const bool everyKth = every > 0 && tick % every == 0;
     if (everyKth || tick == ticks) {
+      endProgress(progress);  // the records start on a clean line
       printTick(tick, first, last);
     }
     showProgress(progress, tick);
