@@ -162,14 +162,39 @@ static void onReportSignal(int signalNumber) {
 }
 
 // PAPERCROWD_PROBE_HOLD_FRAME=N: after the program's Nth frame it gets no more ticks or frames, so
-// the window keeps showing that frame; "# held: frame N after T ticks" goes into the report.
+// the window keeps showing that frame; "# held: frame N after T ticks" goes into the report once
+// the frame is on the screen.
 static uint64_t holdFrame;
 static int holding;
 
 static void writeNote(const char* note);
 
+// The swapped frame reaches the window: the GL finishes its commands, and the X server handles
+// every request the program sent, the image of the swap among them.
+static void showSwappedFrame(void) {
+  typedef void (*Finish)(void);
+  typedef void* (*CurrentDisplay)(void);
+  typedef int (*Sync)(void*, int);
+  void* finishSymbol = dlsym(RTLD_DEFAULT, "glFinish");
+  void* displaySymbol = dlsym(RTLD_DEFAULT, "glXGetCurrentDisplay");
+  void* syncSymbol = dlsym(RTLD_DEFAULT, "XSync");
+  if (finishSymbol != NULL) {
+    Finish finish;
+    memcpy(&finish, &finishSymbol, sizeof finish);
+    finish();
+  }
+  if (displaySymbol == NULL || syncSymbol == NULL) return;
+  CurrentDisplay currentDisplay;
+  Sync sync;
+  memcpy(&currentDisplay, &displaySymbol, sizeof currentDisplay);
+  memcpy(&sync, &syncSymbol, sizeof sync);
+  void* display = currentDisplay();
+  if (display != NULL) sync(display, 0);
+}
+
 static void hold(void) {
   holding = 1;
+  showSwappedFrame();
   char note[96];
   snprintf(note, sizeof note, "# held: frame %llu after %llu ticks\n", (unsigned long long)frames,
            (unsigned long long)ticks);
