@@ -164,6 +164,17 @@ export async function waitForFrames(page, n, timeoutMs = 60000) {
 
 export async function frameCount(page) { return page.evaluate(() => window.probe.frames); }
 
+// The one fixed wait of the tests: that nothing happens during it (no frame after F4, no tick
+// while paused). read() gives what must stay as it is; it is read before and after ms.
+export async function expectNothingFor(ms, what, read) {
+  const before = await read();
+  await new Promise((resolve) => setTimeout(resolve, ms));
+  const after = await read();
+  if (JSON.stringify(after) !== JSON.stringify(before))
+    throw new Error(`${what}: ${JSON.stringify(before)} became ${JSON.stringify(after)}`);
+  return after;
+}
+
 // A picture read back from the page: width x height RGB, rows from the top.
 export class Picture {
   constructor(width, height, rgb) { Object.assign(this, {width, height, rgb}); }

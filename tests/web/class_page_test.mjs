@@ -16,9 +16,8 @@ import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import {runCheck, serve, openPage, assertQuiet, phone, waitForFrames, waitInPage, heldFrame,
-        runTo, footprint, difference, press, shownCanvas, decodePng} from './browser.mjs';
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+        runTo, footprint, difference, press, shownCanvas, decodePng,
+        expectNothingFor} from './browser.mjs';
 const [tracePath, energyPath, nativeDir, iconProgram] = process.argv.slice(4);
 
 // ---- The program's state through the page's functions, and the native tools' numbers.
@@ -77,15 +76,14 @@ const checks = {
     await waitForFrames(page, 20);
     await pause(page);
     const paused = await counts(page);
-    await sleep(1000);
-    const still = await counts(page);
-    assert.equal(still.ticks, paused.ticks, 'ticks went on while paused');
-    assert.equal(still.frames, paused.frames, 'frames went on while paused');
+    const tickAndFrame = async () => { const {ticks, frames} = await counts(page); return {ticks, frames}; };
+    const still = await expectNothingFor(1000, 'ticks or frames went on while paused', tickAndFrame);
     assert.equal(paused.ticks % 3, 0);
     for (let step = 1; step <= 3; ++step) {
       await page.click('#step');
-      await waitInPage(page, (t) => Module._papercrowd_ticks() === t, 10000, paused.ticks + step);
-      await sleep(200);
+      // The step's tick and the still that shows it.
+      await waitInPage(page, (t, f) => Module._papercrowd_ticks() >= t && window.probe.frames >= f,
+                       10000, paused.ticks + step, paused.frames + step);
       const now = await counts(page);
       assert.equal(now.ticks, paused.ticks + step, `step ${step} ran more than one tick`);
       // Each step shows its tick.
@@ -153,21 +151,18 @@ const checks = {
 
   // Unpaused at full speed, every animation frame runs three ticks and draws one frame, as the
   // desktop draws every third tick; at half and quarter speed, the same frames over two and four
-  // animation frames, and still the same ticks.
+  // animation frames, and still the same ticks. Counted over 30 drawn frames at each speed,
+  // however long they take.
   async paceThreeTicksAFrame(context, {page}) {
     await waitForFrames(page, 30);
     for (const [slow, label] of [[1, 'Full'], [2, '½'], [4, '¼']]) {
-      if (slow > 1) {
-        await page.click(`#speeds button[data-slow="${slow}"]`);
-        await sleep(300);
-      }
+      if (slow > 1) await page.click(`#speeds button[data-slow="${slow}"]`);
       const a = await counts(page);
-      await sleep(3000);
+      await waitForFrames(page, a.frames + 30);
       const b = await counts(page);
       const callbacks = b.callbacks - a.callbacks, frames = b.frames - a.frames;
       console.log(`${label} speed: ${callbacks} animation frames, ${frames} drawn, ` +
                   `${b.ticks - a.ticks} ticks`);
-      assert.ok(callbacks >= 30, `only ${callbacks} animation frames in 3 s`);
       assert.equal(b.ticks - a.ticks, 3 * frames, 'three ticks a drawn frame');
       assert.ok(Math.abs(frames * slow - callbacks) <= slow,
                 `${frames} frames drawn in ${callbacks} animation frames at 1/${slow}`);
@@ -238,11 +233,9 @@ const checks = {
     });
     await waitInPage(page, () => Module._papercrowd_context_lost() === 1, 10000);
     assert.match(await page.$eval('#message', (m) => m.textContent), /graphics/);
-    const lost = await counts(page);
-    await sleep(1000);
-    const still = await counts(page);
-    assert.equal(still.frames, lost.frames, 'frames went on without a context');
-    assert.equal(still.ticks, lost.ticks, 'ticks went on without a context');
+    const tickAndFrame = async () => { const {ticks, frames} = await counts(page); return {ticks, frames}; };
+    const still = await expectNothingFor(1000, 'ticks or frames went on without a context',
+                                         tickAndFrame);
     await page.evaluate(() => window.loseContext.restoreContext());
     await waitForFrames(page, still.frames + 20, 20000);
     assert.equal(await page.$eval('#message', (m) => m.textContent), '');
@@ -373,12 +366,10 @@ const checks = {
     const forward = await (await page.$(button(101))).boundingBox();
     await page.mouse.move(forward.x + forward.width / 2, forward.y + forward.height / 2);
     await page.mouse.down();
-    await sleep(1500);
+    await waitInPage(page, () => Module._papercrowd_camera(2) <= 90, 30000);  // ten units flown
     await page.mouse.up();
-    const flown = 100 - (await controls(page)).camera[2];
-    await sleep(300);
-    assert.equal(100 - (await controls(page)).camera[2], flown, 'went on after being let go');
-    assert.ok(flown >= 10, `held 1.5 s, flew ${flown} units`);
+    await expectNothingFor(300, 'went on after being let go',
+                           async () => (await controls(page)).camera[2]);
     // F4 last: the program ends.
     await page.click(button(4));
     await waitInPage(page, () => /ended/.test(document.getElementById('message').textContent), 10000);

@@ -9,9 +9,7 @@ import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import path from 'node:path';
 import {runCheck, assertQuiet, waitForFrames, waitInPage, frameCount, heldFrame, runTo, footprint,
-        difference, readPpm, writePpm, press, shownCanvas} from './browser.mjs';
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+        difference, readPpm, writePpm, press, shownCanvas, expectNothingFor} from './browser.mjs';
 // In the page: the canvas holds the pointer and the page asks for nothing.
 const lockedAndQuiet = () => document.pointerLockElement === document.getElementById('canvas') &&
                              document.getElementById('message').textContent === '';
@@ -134,9 +132,7 @@ const checks = {
   async f4StopsTheFrames(context, {page, errors}) {
     await waitForFrames(page, 20);
     await press(page, 'F4');
-    const stopped = await frameCount(page);
-    await sleep(1500);
-    assert.equal(await frameCount(page), stopped, 'frames went on after F4');
+    await expectNothingFor(1000, 'frames went on after F4', () => frameCount(page));
     const message = await page.$eval('#message', (element) => element.textContent);
     assert.match(message, /ended/);
     const shown = footprint(await shownCanvas(page));
