@@ -29,6 +29,10 @@ const counts = (page) => page.evaluate(() => ({
   frames: window.probe.frames, callbacks: window.probe.callbacks,
   ticks: Module._papercrowd_ticks()}));
 
+// Ticks and frames drawn, for the waits that nothing may happen in.
+const ticksAndFrames = (page) => page.evaluate(() => ({
+  ticks: Module._papercrowd_ticks(), frames: window.probe.frames}));
+
 // Camera, drive modes and mouse look.
 const controls = (page) => page.evaluate(() => ({
   camera: [0, 1, 2, 3, 4].map((k) => Module._papercrowd_camera(k)),
@@ -76,8 +80,8 @@ const checks = {
     await waitForFrames(page, 20);
     await pause(page);
     const paused = await counts(page);
-    const tickAndFrame = async () => { const {ticks, frames} = await counts(page); return {ticks, frames}; };
-    const still = await expectNothingFor(1000, 'ticks or frames went on while paused', tickAndFrame);
+    const still = await expectNothingFor(1000, 'ticks or frames went on while paused',
+                                         () => ticksAndFrames(page));
     assert.equal(paused.ticks % 3, 0);
     for (let step = 1; step <= 3; ++step) {
       await page.click('#step');
@@ -233,9 +237,8 @@ const checks = {
     });
     await waitInPage(page, () => Module._papercrowd_context_lost() === 1, 10000);
     assert.match(await page.$eval('#message', (m) => m.textContent), /graphics/);
-    const tickAndFrame = async () => { const {ticks, frames} = await counts(page); return {ticks, frames}; };
     const still = await expectNothingFor(1000, 'ticks or frames went on without a context',
-                                         tickAndFrame);
+                                         () => ticksAndFrames(page));
     await page.evaluate(() => window.loseContext.restoreContext());
     await waitForFrames(page, still.frames + 20, 20000);
     assert.equal(await page.$eval('#message', (m) => m.textContent), '');
