@@ -16,9 +16,10 @@
 #include "probe_reader.h"
 #include "x_session.h"
 
-// Generous bounds: a loaded two-core machine may run the program ten times slower than usual.
-constexpr int demoStartMs = 30000;
-constexpr int demoProgressMs = 60000;
+// Bounds that only a hang reaches: a two-core machine pinned to one core or beside two busy loops
+// may run the program a hundred times slower than a quiet one.
+constexpr int demoStartMs = 120000;
+constexpr int demoProgressMs = 120000;
 
 class DemoRun : public ::testing::Test {
  protected:

@@ -31,7 +31,7 @@ const std::string exePath = windowsDir + "/papercrowd.exe";
 const std::string winePrefix = WINE_PREFIX;
 
 // Wine starts slowly the first time (it sets up the prefix) and on a loaded machine.
-constexpr int startMs = 4 * demoStartMs;
+constexpr int startMs = 2 * demoStartMs;
 
 // The window's title, the invocation path as Windows sees it: the Unix root is drive Z:.
 std::string windowTitle() {
