@@ -29,7 +29,9 @@ while [ $# -gt 0 ]; do
   esac
 done
 case "$runs" in
-  ''|*[!0-9]*|0) echo "stress-tests: --runs wants a whole number from 1 up, not '$runs'" >&2; exit 2 ;;
+  ''|*[!0-9]*|0)
+    echo "stress-tests: --runs wants a whole number from 1 up, not '$runs'" >&2
+    exit 2 ;;
 esac
 IFS=, read -r -a chosen <<< "$conditions"
 for condition in "${chosen[@]}"; do
@@ -93,10 +95,12 @@ for condition in "${chosen[@]}"; do
   done
 done
 
-echo "stress-tests: summary after $((SECONDS - started_all)) s (${runs} runs per condition${*:+, ctest $*})"
+echo "stress-tests: summary after $((SECONDS - started_all)) s" \
+     "(${runs} runs per condition${*:+, ctest $*})"
 any=0
 for condition in "${chosen[@]}"; do
-  echo "  $condition: ${failed_runs[$condition]} of $runs runs failed${failed_tests[$condition]:+: ${failed_tests[$condition]}}"
+  failures=${failed_tests[$condition]}
+  echo "  $condition: ${failed_runs[$condition]} of $runs runs failed${failures:+: $failures}"
   [ "${failed_runs[$condition]}" -eq 0 ] || any=1
 done
 exit $any
