@@ -8,7 +8,8 @@
 
 #include "crowd.h"
 #include "crowd_lanes.h"
-#include "crowd_threads.h"
+#include "figure_model.h"
+#include "parallel_for.h"
 
 namespace {
 
@@ -75,6 +76,22 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 #endif
 
+// The model and the crowd, built before anything is counted.
+FigureModel model;
+Crowd crowd;
+
+void startTheCrowd() {
+  buildFigureModel(model);
+  startCrowd(crowd, model, ratesAtRest);
+}
+
+// One tick with the given drive modes.
+void tick(int limbMode, int torsoMode) {
+  crowd.limbDriveMode = limbMode;
+  crowd.torsoDriveMode = torsoMode;
+  stepCrowd(crowd);
+}
+
 TEST(Allocation, CountersSeeAllocations) {
   counting = true;
   allocations = 0;
@@ -89,30 +106,30 @@ TEST(Allocation, CountersSeeAllocations) {
 
 // At every lane width: one figure at a time, two lanes, and the widest this machine has.
 TEST(Allocation, SteppingTheCrowdAllocatesNothing) {
-  setUpCrowd();
+  startTheCrowd();
   for (int lanes : {1, 2, 0}) {
-    setCrowdLanes(lanes);
-    stepCrowd(0, 0);
+    crowd.laneWidth = lanes;
+    tick(0, 0);
     counting = true;
     allocations = 0;
     const int modes[][2] = {{0, 0}, {1, 0}, {1, -1}, {0, 1}, {2, 7}};
     for (const auto& m : modes) {
-      for (int tick = 0; tick < 200; ++tick) stepCrowd(m[0], m[1]);
+      for (int t = 0; t < 200; ++t) tick(m[0], m[1]);
     }
     counting = false;
-    EXPECT_EQ(allocations.load(), 0) << crowdLanes() << " lanes";
+    EXPECT_EQ(allocations.load(), 0) << crowdLaneWidth(lanes) << " lanes";
   }
 }
 
 // On the pool of threads: started once, then no tick allocates.
 TEST(Allocation, SteppingTheCrowdOnThreadsAllocatesNothing) {
-  setUpCrowd();
-  setCrowdThreads(3);
-  stepCrowd(0, 0);
+  startTheCrowd();
+  setPoolThreads(3);
+  tick(0, 0);
   counting = true;
   allocations = 0;
-  for (int tick = 0; tick < 200; ++tick) stepCrowd(1, -1);
+  for (int t = 0; t < 200; ++t) tick(1, -1);
   counting = false;
-  setCrowdThreads(1);
+  setPoolThreads(1);
   EXPECT_EQ(allocations.load(), 0);
 }

@@ -1,4 +1,4 @@
-#include "spatial.h"
+#include "spatial_algebra.h"
 
 #include <gtest/gtest.h>
 

@@ -122,7 +122,7 @@ TEST(GlLayer, FramesHandToWebGLTheRecordingLayersQuadsInOneDrawEach) {
   for (int frame = 0; frame < testFrames; ++frame) {
     SCOPED_TRACE("frame " + std::to_string(frame));
     fakeWebGl.draws.clear();
-    drawScene();
+    drawTestFrame();
     const RecordedFrame& r = recorded[frame];
     ASSERT_EQ(fakeWebGl.draws.size(), 1u) << "draw calls in the frame";
     const FakeDraw& draw = fakeWebGl.draws[0];

@@ -16,7 +16,7 @@ int main() {
   resetRecordingGl();
   int printed = 0;
   for (int frame = 0; frame < testFrames; ++frame) {
-    drawScene();
+    drawTestFrame();
     const RecordingGl& gl = recordingGl;
     std::printf("lookat");
     for (double v : gl.lookAt) std::printf(" %.17g", v);

@@ -2,14 +2,26 @@
 
 #include "camera.h"
 #include "crowd.h"
+#include "crowd_renderer.h"
 #include "sprites.h"
+
+namespace {
+
+FigureModel model;
+Crowd crowd;
+Camera camera;
+
+}  // namespace
 
 int testPictureWidth(int sprite) { return 96 + 16 * sprite; }
 int testPictureHeight(int sprite) { return 40 + 6 * sprite; }
 
 void setUpTestScene() {
-  setUpCrowd();
-  for (int tick = 0; tick < 30; ++tick) stepCrowd(1, -1);
+  buildFigureModel(model);
+  startCrowd(crowd, model, ratesAtRest);
+  crowd.limbDriveMode = 1;
+  crowd.torsoDriveMode = -1;
+  for (int tick = 0; tick < 30; ++tick) stepCrowd(crowd);
   camera.x = 3;
   camera.y = -2;
   camera.z = 80;
@@ -20,3 +32,5 @@ void setUpTestScene() {
     bodySprites[k].image.height = static_cast<std::uint32_t>(testPictureHeight(k));
   }
 }
+
+void drawTestFrame() { drawFrame(camera, crowd.jointAngles); }

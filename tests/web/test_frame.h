@@ -12,5 +12,8 @@ constexpr int testFrames = 2;  // frames drawn from that state (the second with 
 // caller (uploaded through a GL layer, or set directly).
 void setUpTestScene();
 
+// One frame of that scene, as the demo's display callback draws it.
+void drawTestFrame();
+
 int testPictureWidth(int sprite);
 int testPictureHeight(int sprite);

@@ -1,4 +1,4 @@
-#include "spatial.h"
+#include "spatial_algebra.h"
 
 void motionToChild(SpatialVector& out, const SpatialVector& v, double a, double b, double twistSin,
                    double twistCos, double sinQ, double cosQ) {

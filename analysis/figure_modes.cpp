@@ -3,26 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
-#include "crowd.h"
-#include "figure_model.h"
-#include "forward_dynamics.h"
+#include "crowd_grid.h"
 #include "joint_drives.h"
-#include "sine_table.h"
-#include "spatial.h"
 #include "time_integration.h"
 
-void setDiagonalDrives(int limbMode, int torsoMode, int diagonal) {
+void setDiagonalDrives(JointTorques& torques, int limbMode, int torsoMode, int diagonal) {
   const int row = std::min(diagonal, crowdRows - 1);
-  setFigureDrives(limbMode, torsoMode, row, diagonal - row);
+  setFigureDrives(torques, limbMode, torsoMode, row, diagonal - row);
 }
 
-void stateRates(StateVector& rates, const StateVector& x) {
+void stateRates(const FigureModel& model, FigureWorkspace& workspace, StateVector& rates,
+                const StateVector& x) {
   FigureState p, q, dp, dq;
   for (int k = 0; k < jointCount; ++k) {
     q[k] = x[k];
     p[k] = x[jointCount + k];
   }
-  evaluateDerivatives(p, q, dp, dq);
+  evaluateDerivatives(model, workspace, p, q, dp, dq);
   for (int k = 0; k < jointCount; ++k) {
     rates[k] = dq[k];
     rates[jointCount + k] = dp[k];
@@ -30,21 +27,23 @@ void stateRates(StateVector& rates, const StateVector& x) {
 }
 
 // The momentum rates at rest (zero momenta) in the given pose.
-static void restMomentumRates(Eigen::Matrix<double, jointCount, 1>& out, const FigureState& q) {
+static void restMomentumRates(const FigureModel& model, FigureWorkspace& workspace,
+                              Eigen::Matrix<double, jointCount, 1>& out, const FigureState& q) {
   const FigureState p = {};
   FigureState dp, dq;
-  evaluateDerivatives(p, q, dp, dq);
+  evaluateDerivatives(model, workspace, p, q, dp, dq);
   for (int k = 0; k < jointCount; ++k) {
     out[k] = dp[k];
   }
 }
 
-static double newtonFromStart(FigureState& angles, const FigureState& start) {
+static double newtonFromStart(const FigureModel& model, FigureWorkspace& workspace,
+                              FigureState& angles, const FigureState& start) {
   using JointVector = Eigen::Matrix<double, jointCount, 1>;
   using JointMatrix = Eigen::Matrix<double, jointCount, jointCount>;
   FigureState q = start;
   JointVector f;
-  restMomentumRates(f, q);
+  restMomentumRates(model, workspace, f, q);
   // Newton's step q -= J^-1 f, halved until |f| (Euclidean, for which the step is a descent
   // direction) falls. The rates are piecewise constant at the
   // table's scale, so once no step helps, q is as close as the table lets it come.
@@ -55,8 +54,8 @@ static double newtonFromStart(FigureState& angles, const FigureState& start) {
       plus[j] += differenceStep;
       minus[j] -= differenceStep;
       JointVector fPlus, fMinus;
-      restMomentumRates(fPlus, plus);
-      restMomentumRates(fMinus, minus);
+      restMomentumRates(model, workspace, fPlus, plus);
+      restMomentumRates(model, workspace, fMinus, minus);
       jacobian.col(j) = (fPlus - fMinus) / (2.0 * differenceStep);
     }
     const JointVector step = jacobian.partialPivLu().solve(f);
@@ -67,7 +66,7 @@ static double newtonFromStart(FigureState& angles, const FigureState& start) {
         trial[k] -= scale * step[k];
       }
       JointVector fTrial;
-      restMomentumRates(fTrial, trial);
+      restMomentumRates(model, workspace, fTrial, trial);
       if (fTrial.norm() < f.norm()) {
         q = trial;
         f = fTrial;
@@ -84,10 +83,11 @@ static double newtonFromStart(FigureState& angles, const FigureState& start) {
   return f.lpNorm<Eigen::Infinity>();
 }
 
-double findEquilibrium(FigureState& angles, const FigureState& start) {
+double findEquilibrium(const FigureModel& model, FigureWorkspace& workspace, FigureState& angles,
+                       const FigureState& start) {
   // A drive may push the figure past where Newton's path from the start pose can follow (the
   // residual stalls at a fold), so the Torso is also started a quarter and half turn round.
-  double best = newtonFromStart(angles, start);
+  double best = newtonFromStart(model, workspace, angles, start);
   const double offsets[] = {1.5707963267948966, -1.5707963267948966, 3.141592653589793};
   for (double offset : offsets) {
     if (best < 1e-2) {
@@ -95,7 +95,7 @@ double findEquilibrium(FigureState& angles, const FigureState& start) {
     }
     FigureState shifted = start, found;
     shifted[Torso] += offset;
-    const double residual = newtonFromStart(found, shifted);
+    const double residual = newtonFromStart(model, workspace, found, shifted);
     if (residual < best) {
       best = residual;
       angles = found;
@@ -104,7 +104,8 @@ double findEquilibrium(FigureState& angles, const FigureState& start) {
   return best;
 }
 
-void linearize(StateMatrix& a, const FigureState& angles) {
+void linearize(const FigureModel& model, FigureWorkspace& workspace, StateMatrix& a,
+               const FigureState& angles) {
   StateVector x = StateVector::Zero();
   for (int k = 0; k < jointCount; ++k) {
     x[k] = angles[k];
@@ -113,8 +114,8 @@ void linearize(StateMatrix& a, const FigureState& angles) {
     StateVector plus = x, minus = x, ratesPlus, ratesMinus;
     plus[j] += differenceStep;
     minus[j] -= differenceStep;
-    stateRates(ratesPlus, plus);
-    stateRates(ratesMinus, minus);
+    stateRates(model, workspace, ratesPlus, plus);
+    stateRates(model, workspace, ratesMinus, minus);
     a.col(j) = (ratesPlus - ratesMinus) / (2.0 * differenceStep);
   }
 }
@@ -159,24 +160,27 @@ std::vector<FigureMode> figureModes(const StateMatrix& a, double h) {
   return modes;
 }
 
-void stepWithoutTorques(FigureState& p, FigureState& q, double h) {
-  setFigureDrives(2, 0, 0, 0);  // limb mode 2 drives no figure; torso mode 0 sets its drive to 0
+void stepWithoutTorques(const FigureModel& model, FigureWorkspace& workspace, FigureState& p,
+                        FigureState& q, double h) {
+  // Limb mode 2 drives no figure; torso mode 0 sets its drive to 0.
+  setFigureDrives(workspace.torques, 2, 0, 0, 0);
   advanceTwoSteps(
       p, q,
-      [](const FigureState& pIn, const FigureState& qIn, FigureState& dp, FigureState& dq) {
-        evaluateDerivatives(pIn, qIn, dp, dq);
+      [&](const FigureState& pIn, const FigureState& qIn, FigureState& dp, FigureState& dq) {
+        evaluateDerivatives(model, workspace, pIn, qIn, dp, dq);
         for (int k = 0; k < jointCount; ++k) {
-          dp[k] -= pdTorques[k];
+          dp[k] -= workspace.torques.pdTorques[k];
         }
       },
       h);
 }
 
-void placeBodies(BodyPlacement placements[jointCount], const FigureState& q) {
+void placeBodies(const FigureModel& model, BodyPlacement placements[jointCount],
+                 const FigureState& q) {
   // The joints' axes are parallel: world angles add along the tree (the model has no twist).
   double worldAngle[jointCount];
   for (int k = 0; k < jointCount; ++k) {
-    const BodyModel& body = figureModel.bodies[k];
+    const BodyModel& body = model.bodies[k];
     BodyPlacement& out = placements[k];
     if (body.parent == noParent) {
       worldAngle[k] = q[k];

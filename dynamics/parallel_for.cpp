@@ -1,10 +1,17 @@
-#include "crowd_threads.h"
+#include "parallel_for.h"
 
-#include "crowd.h"
-#include "crowd_lanes.h"
-#include "forward_dynamics.h"
+// The number of ranges and where each begins: as even as they come, none shorter than grain where
+// count allows.
+static int splitRanges(int start[maxPoolThreads + 1], int count, int grain, int threads) {
+  const int longEnough = grain > 0 && count / grain > 0 ? count / grain : 1;
+  const int ranges = threads < longEnough ? threads : longEnough;
+  for (int r = 0; r <= ranges; ++r) {
+    start[r] = static_cast<int>(static_cast<long long>(count) * r / ranges);
+  }
+  return ranges;
+}
 
-#if defined(PAPERCROWD_CROWD_THREADS)
+#if defined(PAPERCROWD_THREADS)
 
 #include <pthread.h>
 #include <sched.h>
@@ -17,37 +24,31 @@
 
 namespace {
 
-// The pool and the tick it is stepping. Everything is set before the threads are woken and read
-// by them only until they report back: `generation` is raised and `pending` lowered with
-// release-acquire ordering. A tick is a few tens of microseconds, less than it takes to wake a
-// sleeping thread, so each side first spins a while on those two before it sleeps on `lock`.
-struct CrowdPool {
-  std::mutex busy;  // held by the one tick on the pool
+// The pool and the parallelFor it is running. Everything is set before the threads are woken and
+// read by them only until they report back: `generation` is raised and `pending` lowered with
+// release-acquire ordering. A range of the crowd step is a few tens of microseconds, less than it
+// takes to wake a sleeping thread, so each side first spins a while on those two before it sleeps
+// on `lock`.
+struct Pool {
+  std::mutex busy;  // held by the one parallelFor on the pool
   std::mutex lock;
   std::condition_variable start;
   std::condition_variable done;
-  std::thread workers[maxCrowdThreads];
+  std::thread workers[maxPoolThreads];
   int workerCount = 0;              // threads besides the caller's
-  std::atomic<long> generation{0};  // counts ticks; a change wakes the workers
-  std::atomic<int> pending{0};      // workers still stepping the current tick
+  std::atomic<long> generation{0};  // counts parallelFor calls; a change wakes the workers
+  std::atomic<int> pending{0};      // workers still running their range
   std::atomic<bool> stopping{false};
 
-  FigureWorkspace workspaces[maxCrowdThreads];  // one per run of figures
-  int runStart[maxCrowdThreads + 1];
-  FigureState* momenta = nullptr;
-  FigureState* angles = nullptr;
-  int limbMode = 0, torsoMode = 0;
-  double h = 0.0;
+  int rangeStart[maxPoolThreads + 1];
+  int ranges = 0;
+  RangeTask task = nullptr;
+  void* context = nullptr;
 
-  ~CrowdPool();
+  ~Pool();
 };
 
-CrowdPool pool;
-
-void stepRun(int run) {
-  stepCrowdFigures(pool.workspaces[run], pool.momenta, pool.angles, pool.limbMode, pool.torsoMode,
-                   pool.h, pool.runStart[run], pool.runStart[run + 1]);
-}
+Pool pool;
 
 // Spins about a millisecond on `ready`, yielding the core each time, before the caller sleeps.
 template <typename Ready>
@@ -61,8 +62,9 @@ bool spinUntil(Ready ready) {
   return ready();
 }
 
-// `seen` is the tick count when the thread was started: it steps only the ticks after it.
-void workerLoop(int run, long seen) {
+// Worker `worker` runs range `worker` of every parallelFor that has one for it. `seen` is the
+// generation when the thread was started: it runs only the calls after it.
+void workerLoop(int worker, long seen) {
   for (;;) {
     const auto woken = [&] {
       return pool.stopping.load(std::memory_order_acquire) ||
@@ -76,7 +78,9 @@ void workerLoop(int run, long seen) {
       return;
     }
     seen = pool.generation.load(std::memory_order_acquire);
-    stepRun(run);
+    if (worker < pool.ranges) {
+      pool.task(pool.context, pool.rangeStart[worker], pool.rangeStart[worker + 1], worker);
+    }
     if (pool.pending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
       const std::lock_guard<std::mutex> guard(pool.lock);
       pool.done.notify_one();
@@ -97,7 +101,7 @@ void stopWorkers() {
   pool.stopping.store(false, std::memory_order_release);
 }
 
-CrowdPool::~CrowdPool() { stopWorkers(); }
+Pool::~Pool() { stopWorkers(); }
 
 // The cores this process may run on (taskset narrows them), else every core of the machine.
 int usableCores() {
@@ -109,7 +113,7 @@ int usableCores() {
 }
 
 // A child forked from a process with a running pool (Python's multiprocessing does this) has
-// none of its threads: it forgets them, without joining, and steps on its one thread until it
+// none of its threads: it forgets them, without joining, and runs on its one thread until it
 // starts a pool of its own.
 void forgetWorkersInChild() {
   for (int w = 0; w < pool.workerCount; ++w) {
@@ -120,12 +124,12 @@ void forgetWorkersInChild() {
 
 }  // namespace
 
-int setCrowdThreads(int count) {
+int setPoolThreads(int count) {
   const std::lock_guard<std::mutex> busy(pool.busy);
   if (count <= 0) {
     count = usableCores();
   }
-  count = count < 1 ? 1 : count > maxCrowdThreads ? maxCrowdThreads : count;
+  count = count < 1 ? 1 : count > maxPoolThreads ? maxPoolThreads : count;
   static const bool forkHandled = pthread_atfork(nullptr, nullptr, forgetWorkersInChild) == 0;
   (void)forkHandled;
   if (count - 1 != pool.workerCount) {
@@ -138,55 +142,41 @@ int setCrowdThreads(int count) {
   return count;
 }
 
-int crowdThreads() { return pool.workerCount + 1; }
+int poolThreads() { return pool.workerCount + 1; }
 
-void stepCrowdOnThreads(FigureWorkspace& workspace, FigureState momenta[], FigureState angles[],
-                        int limbMode, int torsoMode, double h) {
+void runParallelFor(int count, int grain, RangeTask task, void* context) {
   std::unique_lock<std::mutex> busy(pool.busy, std::try_to_lock);
   if (!busy.owns_lock() || pool.workerCount == 0) {
-    stepCrowdFigures(workspace, momenta, angles, limbMode, torsoMode, h, 0, figureCount);
+    task(context, 0, count, 0);
     return;
   }
-  // Runs of whole lane groups, as even as they come; the last run takes what is left over.
-  const int runs = pool.workerCount + 1;
-  const int lanes = crowdLanes();
-  const int groups = figureCount / lanes;
-  for (int run = 0; run < runs; ++run) {
-    pool.runStart[run] = lanes * (groups * run / runs);
-    // Every run starts from the caller's drives, as every figure of a one-thread tick does.
-    pool.workspaces[run].torques = workspace.torques;
-  }
-  pool.runStart[runs] = figureCount;
-  pool.momenta = momenta;
-  pool.angles = angles;
-  pool.limbMode = limbMode;
-  pool.torsoMode = torsoMode;
-  pool.h = h;
+  pool.ranges = splitRanges(pool.rangeStart, count, grain, pool.workerCount + 1);
+  pool.task = task;
+  pool.context = context;
+  // Every worker reports back, with a range or without one.
   pool.pending.store(pool.workerCount, std::memory_order_relaxed);
   {
     const std::lock_guard<std::mutex> guard(pool.lock);
     pool.generation.fetch_add(1, std::memory_order_release);
   }
   pool.start.notify_all();
-  stepRun(0);
+  task(context, pool.rangeStart[0], pool.rangeStart[1], 0);
   const auto finished = [] { return pool.pending.load(std::memory_order_acquire) == 0; };
   if (!spinUntil(finished)) {
     std::unique_lock<std::mutex> guard(pool.lock);
     pool.done.wait(guard, finished);
   }
-  // The last figure's drives and PD torques, as after a one-thread tick.
-  workspace.torques = pool.workspaces[runs - 1].torques;
-  workspace.lanesStepped = pool.workspaces[runs - 1].lanesStepped;
 }
 
 #else
 
-int setCrowdThreads(int) { return 1; }
-int crowdThreads() { return 1; }
+int setPoolThreads(int) { return 1; }
+int poolThreads() { return 1; }
 
-void stepCrowdOnThreads(FigureWorkspace& workspace, FigureState momenta[], FigureState angles[],
-                        int limbMode, int torsoMode, double h) {
-  stepCrowdFigures(workspace, momenta, angles, limbMode, torsoMode, h, 0, figureCount);
+void runParallelFor(int count, int grain, RangeTask task, void* context) {
+  int start[maxPoolThreads + 1];
+  splitRanges(start, count, grain, 1);
+  task(context, start[0], start[1], 0);
 }
 
 #endif
