@@ -12,13 +12,13 @@
 // is read only, and may be shared by any number of crowds; two crowds share nothing else, so they
 // may be stepped on two threads at once. About 80 KB: keep it static or on the heap.
 struct Crowd {
-  const FigureModel* model;                // the figure every record is; outlives the crowd
-  FigureState jointAngles[figureCount];    // rad, relative to the parent body
-  FigureState jointMomenta[figureCount];   // generalized momenta conjugate to the angles
-  int limbDriveMode;                       // 0 drives diagonals 10..18, 1 diagonals 0..9
-  int torsoDriveMode;                      // -1, 0 or 1: the torso drive's sign
-  int laneWidth;                           // asked of crowdLaneWidth: 0 (the widest) or 1, 2, 4
-  JointTorques torques;                    // as the last figure stepped left them
+  const FigureModel* model;                    // the figure every record is; outlives the crowd
+  FigureState jointAngles[figureCount];        // rad, relative to the parent body
+  FigureState jointMomenta[figureCount];       // generalized momenta conjugate to the angles
+  int limbDriveMode;                           // 0 drives diagonals 10..18, 1 diagonals 0..9
+  int torsoDriveMode;                          // -1, 0 or 1: the torso drive's sign
+  int laneWidth;                               // asked of crowdLaneWidth: 0 (the widest) or 1, 2, 4
+  JointTorques torques;                        // as the last figure stepped left them
   FigureWorkspace workspaces[maxPoolThreads];  // one per range of a tick on the pool
 };
 

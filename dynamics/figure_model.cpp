@@ -1,6 +1,5 @@
 #include "figure_model.h"
 
-
 namespace {
 
 struct BodyRow {

@@ -18,5 +18,4 @@ struct FigureWorkspace {
 // components (planar_passes.h). Reads the workspace's driveTorques and torsoDamping, rewrites its
 // pdTorques and bodies.
 void evaluateDerivatives(const FigureModel& model, FigureWorkspace& workspace, const FigureState& p,
-                         const FigureState& q, FigureState& momentumRates,
-                         FigureState& jointRates);
+                         const FigureState& q, FigureState& momentumRates, FigureState& jointRates);

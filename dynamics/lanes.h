@@ -36,22 +36,22 @@ inline ArrayLanes<N> broadcast(double x) {
 }
 
 // +, -, * and / of two lane sets, or of a double (in every lane) and a lane set.
-#define PAPERCROWD_ARRAY_LANES_OPERATOR(symbol)                                              \
-  template <int N>                                                                          \
-  inline ArrayLanes<N> operator symbol(const ArrayLanes<N>& a, const ArrayLanes<N>& b) {    \
-    return eachPair(a, b, [](double x, double y) { return x symbol y; });                  \
-  }                                                                                         \
-  template <int N>                                                                          \
-  inline ArrayLanes<N> operator symbol(double a, const ArrayLanes<N>& b) {                  \
-    return broadcast<N>(a) symbol b;                                                        \
-  }                                                                                         \
-  template <int N>                                                                          \
-  inline ArrayLanes<N> operator symbol(const ArrayLanes<N>& a, double b) {                  \
-    return a symbol broadcast<N>(b);                                                        \
-  }                                                                                         \
-  template <int N>                                                                          \
-  inline ArrayLanes<N>& operator symbol##=(ArrayLanes<N>& a, const ArrayLanes<N>& b) {      \
-    return a = a symbol b;                                                                  \
+#define PAPERCROWD_ARRAY_LANES_OPERATOR(symbol)                                          \
+  template <int N>                                                                       \
+  inline ArrayLanes<N> operator symbol(const ArrayLanes<N>& a, const ArrayLanes<N>& b) { \
+    return eachPair(a, b, [](double x, double y) { return x symbol y; });                \
+  }                                                                                      \
+  template <int N>                                                                       \
+  inline ArrayLanes<N> operator symbol(double a, const ArrayLanes<N>& b) {               \
+    return broadcast<N>(a) symbol b;                                                     \
+  }                                                                                      \
+  template <int N>                                                                       \
+  inline ArrayLanes<N> operator symbol(const ArrayLanes<N>& a, double b) {               \
+    return a symbol broadcast<N>(b);                                                     \
+  }                                                                                      \
+  template <int N>                                                                       \
+  inline ArrayLanes<N>& operator symbol##=(ArrayLanes<N>& a, const ArrayLanes<N>& b) {   \
+    return a = a symbol b;                                                               \
   }
 PAPERCROWD_ARRAY_LANES_OPERATOR(+)
 PAPERCROWD_ARRAY_LANES_OPERATOR(-)

@@ -7,8 +7,9 @@
 // One full turn of the sine, sampled once: the only sine and cosine of joint angles
 // that the figure dynamics use.
 struct SineTable {
-  const double* samples;  // sample i = sin(i * step) rounded to nearest, i < sampleCount (heap, kept)
-  double step;      // rad between neighbouring samples, 2*pi / (sampleCount - 1)
+  const double*
+      samples;  // sample i = sin(i * step) rounded to nearest, i < sampleCount (heap, kept)
+  double step;  // rad between neighbouring samples, 2*pi / (sampleCount - 1)
   int sampleCount;
 };
 

@@ -103,8 +103,7 @@ motion and z along the joint axes; the base frame has y up.
               for (int k = 0; k < jointCount; ++k)
                 for (int i = 0; i < 3; ++i)
                   for (int j = 0; j < 3; ++j)
-                    out[9 * k + 3 * i + j] =
-                        moduleModel().bodies[k].rotationalInertia[entry[i][j]];
+                    out[9 * k + 3 * i + j] = moduleModel().bodies[k].rotationalInertia[entry[i][j]];
             });
           },
           "Each body's rotational inertia about its joint, in its own frame, kg m^2: shape (13, 3, "

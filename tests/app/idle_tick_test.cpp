@@ -97,7 +97,8 @@ class DriveKeysToFigures : public ::testing::TestWithParam<DriveCase> {};
 
 TEST_P(DriveKeysToFigures, MoveTheCrowdAsItsModesDo) {
   const DriveCase& c = GetParam();
-  const CrowdAngles byModes = threeTicksFromTheStart([&] { stepWithModes(c.limbMode, c.torsoMode); });
+  const CrowdAngles byModes =
+      threeTicksFromTheStart([&] { stepWithModes(c.limbMode, c.torsoMode); });
 
   mouseLook = 1;
   bool pressed = false;

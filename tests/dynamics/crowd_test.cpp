@@ -144,8 +144,8 @@ TEST(CrowdOnThreads, EveryThreadCountGivesTheOneThreadBits) {
       startNudged(many);
       many.laneWidth = lanes;
       stepModes(many);
-      const std::string what = std::to_string(threads) + " threads, " +
-                               std::to_string(crowdLaneWidth(lanes)) + " lanes";
+      const std::string what =
+          std::to_string(threads) + " threads, " + std::to_string(crowdLaneWidth(lanes)) + " lanes";
       expectSameBits(one, many, what.c_str());
     }
   }

@@ -36,16 +36,16 @@ struct Split {
 // Even and uneven splits, fewer items than threads, a grain that leaves some threads idle, an
 // empty range and the caller alone.
 TEST(ParallelFor, EveryIndexRunsOnceInRangesOfAtLeastTheGrain) {
-  const Split splits[] = {{1, 25, 1}, {2, 25, 1}, {3, 50, 1}, {7, 100, 1}, {16, 5, 1},
-                          {4, 100, 40}, {3, 7, 3}, {5, 0, 1}, {4, 1, 1}};
+  const Split splits[] = {{1, 25, 1},   {2, 25, 1}, {3, 50, 1}, {7, 100, 1}, {16, 5, 1},
+                          {4, 100, 40}, {3, 7, 3},  {5, 0, 1},  {4, 1, 1}};
   for (const Split& split : splits) {
     const int threads = setPoolThreads(split.threads);
     Visits visits(split.count);
     parallelFor(split.count, split.grain, visits);
     int largestWorker = 0;
     for (int i = 0; i < split.count; ++i) {
-      ASSERT_EQ(visits.runs[i].load(), 1) << "index " << i << " of " << split.count << " on "
-                                          << threads << " threads";
+      ASSERT_EQ(visits.runs[i].load(), 1)
+          << "index " << i << " of " << split.count << " on " << threads << " threads";
       largestWorker = std::max(largestWorker, visits.worker[i]);
       if (split.count >= split.grain) {
         EXPECT_GE(visits.rangeLength[i], split.grain) << "index " << i;

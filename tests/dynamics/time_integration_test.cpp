@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "figure_step.h"
 #include "dense_oracle.h"
+#include "figure_step.h"
 #include "forward_dynamics.h"
 #include "joint_drives.h"
 
