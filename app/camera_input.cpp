@@ -7,8 +7,7 @@
 
 #include "crowd_renderer.h"
 #include "demo_state.h"
-#include "pointer.h"
-#include "quit.h"
+#include "platform.h"
 
 int mouseLook = 1;
 

@@ -2,7 +2,7 @@
 
 #include "camera_input.h"
 #include "demo_state.h"
-#include "redisplay.h"
+#include "platform.h"
 
 std::uint64_t tickCount = 0;
 std::int32_t redrawDivisor = 3;

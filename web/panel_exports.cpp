@@ -12,7 +12,7 @@
 #include "idle_tick.h"
 #include "main_loop_web.h"
 #include "page.h"
-#include "pointer.h"
+#include "platform.h"
 #include "sphere_layout.h"
 #include "start_up.h"
 

@@ -9,7 +9,7 @@
 
 #include "cursor_state.h"
 #include "page.h"
-#include "pointer.h"
+#include "platform.h"
 #include "window_placement.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "main_loop_web.h"
 #include "page.h"
-#include "quit.h"
+#include "platform.h"
 
 void quitProgram() {
   flushStandardOutput();

@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "cursor_state.h"
-#include "pointer.h"
+#include "platform.h"
 
 // The pointer is read and set in desktop coordinates, whichever window has the focus.
 

@@ -3,7 +3,7 @@
 #include <X11/Xlib.h>
 
 #include "cursor_state.h"
-#include "pointer.h"
+#include "platform.h"
 
 // The pointer is read and warped in root-window coordinates on the display GLUT opened (its
 // -display option, else DISPLAY): the connection that holds the current GL context. Every call
