@@ -24,10 +24,10 @@ void noteAllocation() {
 
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define ALLOCATIONS_BY_SANITIZER 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define ALLOCATIONS_BY_SANITIZER 1
 #endif
 #endif
@@ -35,8 +35,8 @@ void noteAllocation() {
 #ifdef ALLOCATIONS_BY_SANITIZER
 #include <sanitizer/allocator_interface.h>
 
-// AddressSanitizer owns malloc and operator new and cannot share them; it reports every
-// allocation to a hook instead.
+// AddressSanitizer and ThreadSanitizer own malloc and operator new and cannot share them; they
+// report every allocation to a hook instead.
 static void onAllocation(const volatile void*, std::size_t) { noteAllocation(); }
 static void onRelease(const volatile void*) {}
 [[maybe_unused]] static const int hooksInstalled =
