@@ -3,15 +3,6 @@
 #include "parallel_for.h"
 #include "version.h"
 
-const FigureModel& moduleModel() {
-  static const FigureModel model = [] {
-    FigureModel built;
-    buildFigureModel(built);
-    return built;
-  }();
-  return model;
-}
-
 PYBIND11_MODULE(papercrowd, module) {
   module.doc() = R"doc(
 The papercrowd dynamics from Python: 100 planar figures of 13 rigid bodies each, under
