@@ -95,12 +95,13 @@ namespace {
 
 Crowd one, many;
 
-// Neighbours differ: every figure is started, then nudged by its own index.
-void startNudged(Crowd& c) {
+// Neighbours differ: every figure is started, then nudged by its own index (and by the crowd's
+// own amount, so that two crowds differ too).
+void startNudged(Crowd& c, double amount = 1.0) {
   startCrowd(c, builtModel(), ratesAtRest);
   for (int i = 0; i < figureCount; ++i) {
-    c.jointAngles[i][RightLowerArm] = 0.01 * i;
-    c.jointMomenta[i][LeftUpperLeg] = -0.03 * i;
+    c.jointAngles[i][RightLowerArm] = 0.01 * amount * i;
+    c.jointMomenta[i][LeftUpperLeg] = -0.03 * amount * i;
   }
 }
 
@@ -152,20 +153,28 @@ TEST(CrowdOnThreads, EveryThreadCountGivesTheOneThreadBits) {
   setPoolThreads(1);
 }
 
-// Two crowds stepped at once from two threads, each in its own workspaces: the one that finds the
-// pool busy steps alone, and both end as if stepped one after the other.
+// Two different crowds stepped at once from two threads, each in its own workspaces: the one that
+// finds the pool busy steps alone, and both end as if stepped one after the other. Long enough
+// that the two overlap, so that a workspace they shared would mix their figures.
 TEST(CrowdOnThreads, TwoCrowdsAtOnceKeepTheirOwnBits) {
-  static Crowd reference, first, second;
+  static Crowd firstAlone, secondAlone, first, second;
+  constexpr int rounds = 10;
   setPoolThreads(1);
-  startNudged(reference);
-  stepModes(reference);
+  startNudged(firstAlone);
+  startNudged(secondAlone, -2.0);
+  for (int round = 0; round < rounds; ++round) {
+    stepModes(firstAlone);
+    stepModes(secondAlone);
+  }
   setPoolThreads(2);
   startNudged(first);
-  startNudged(second);
-  std::thread other([] { stepModes(second); });
-  stepModes(first);
+  startNudged(second, -2.0);
+  std::thread other([] {
+    for (int round = 0; round < rounds; ++round) stepModes(second);
+  });
+  for (int round = 0; round < rounds; ++round) stepModes(first);
   other.join();
   setPoolThreads(1);
-  expectSameBits(reference, first, "the first crowd");
-  expectSameBits(reference, second, "the second crowd");
+  expectSameBits(firstAlone, first, "the first crowd");
+  expectSameBits(secondAlone, second, "the second crowd");
 }
