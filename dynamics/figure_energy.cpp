@@ -14,7 +14,7 @@ void figureEnergy(const FigureModel& model, FigureWorkspace& workspace, double& 
   // V = -sum m g . c over the bodies, with g . c taken in the body's own frame: gravity g_k is
   // turned into each frame, g_k = Rq g_parent, and g . o_k = g . o_parent + g_parent . r_k for the
   // joint origin r_k = (jointOffset, 0) in the parent's frame. Everything stays in the x-y plane.
-  const SineTable& table = figureSineTable();
+  const SineTable& table = *model.sineTable;
   double bodyGravity[jointCount][2];
   double gravityDotOrigin[jointCount];
   potential = 0.0;

@@ -31,6 +31,7 @@ constexpr BodyRow bodyTable[jointCount] = {
 void buildFigureModel(FigureModel& model) {
   model.baseVelocity = SpatialVector{{0.0, 0.0, 0.0, 0.0, 0.0, 0.0}};
   model.gravity = Vector3{{0.0, -9.80665, 0.0}};
+  model.sineTable = &figureSineTable();
 
   for (int k = 0; k < jointCount; ++k) {
     BodyModel& body = model.bodies[k];

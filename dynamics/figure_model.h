@@ -1,6 +1,7 @@
 #pragma once
 
 #include "joint_id.h"
+#include "sine_table.h"
 #include "spatial.h"
 
 constexpr int noParent = -1;
@@ -26,9 +27,10 @@ struct FigureModel {
   BodyModel bodies[jointCount];  // indexed by JointId; every parent before its children
   Vector3 gravity;               // base frame, y up
   SpatialVector baseVelocity;    // the fixed base: zero
+  const SineTable* sineTable;    // every sine and cosine of a joint angle: figureSineTable()
 };
 
-// The figure's bodies, its tree and gravity, into model.
+// The figure's bodies, its tree and gravity, and the figures' sine table, into model.
 void buildFigureModel(FigureModel& model);
 
 // True when every centre of mass lies in its body's x-y plane, no product of inertia couples z

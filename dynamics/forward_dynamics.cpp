@@ -6,7 +6,7 @@
 void evaluateDerivatives(const FigureModel& model, FigureWorkspace& workspace, const FigureState& p,
                          const FigureState& q, FigureState& momentumRates,
                          FigureState& jointRates) {
-  const SineTable table = figureSineTable();
+  const SineTable table = *model.sineTable;
   evaluatePlanar(model, table, workspace.bodies, workspace.torques, p, q, momentumRates,
                  jointRates);
 }

@@ -6,7 +6,7 @@
 
 void momentaFromRates(const FigureModel& model, FigureState& momenta, const FigureState& angles,
                       const FigureState& rates) {
-  const SineTable& table = figureSineTable();
+  const SineTable& table = *model.sineTable;
   PlanarBody bodies[jointCount];
   double ownMomentum[jointCount][3];
   double contributedMomentum[jointCount][3];

@@ -22,7 +22,7 @@ int stepLaneGroup(const FigureModel& model, FigureWorkspace& workspace, FigureSt
                   FigureState angles[], int limbMode, int torsoMode, double h, int first) {
   constexpr int lanes = laneCount<V>;
   JointTorques& drives = workspace.torques;
-  const SineTable table = figureSineTable();
+  const SineTable table = *model.sineTable;
   PlanarBodyOf<V> bodies[jointCount];
   LaneTorques<V> torques;
   LaneState<V> p, q;
