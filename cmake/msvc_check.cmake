@@ -7,12 +7,7 @@
 # alone.
 include(ExternalProject)
 
-if(DEFINED ENV{XDG_CACHE_HOME})
-  set(msvc_check_cache $ENV{XDG_CACHE_HOME})
-else()
-  set(msvc_check_cache $ENV{HOME}/.cache)
-endif()
-set(msvc_check_freeglut ${msvc_check_cache}/papercrowd/freeglut-mingw/prefix)
+include(${CMAKE_CURRENT_LIST_DIR}/freeglut_mingw.cmake)
 set(msvc_check_dir ${CMAKE_BINARY_DIR}/msvc-check)
 set(msvc_check_targets papercrowd papercrowd-trace papercrowd-modes papercrowd-long-run
     papercrowd-sprites papercrowd-tga-corpus)
@@ -25,9 +20,9 @@ ExternalProject_Add(papercrowd-msvc-check
                     ${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
   COMMAND ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR} -B ${msvc_check_dir}
           --toolchain ${PROJECT_SOURCE_DIR}/cmake/clang-cl-msvc.cmake -DCMAKE_BUILD_TYPE=Release
-          -DCMAKE_FIND_ROOT_PATH=${msvc_check_freeglut}
-          -DGLUT_INCLUDE_DIR=${msvc_check_freeglut}/include
-          -DGLUT_glut_LIBRARY_RELEASE=${msvc_check_freeglut}/lib/libfreeglut_static.a
+          -DCMAKE_FIND_ROOT_PATH=${freeglut_prefix}
+          -DGLUT_INCLUDE_DIR=${freeglut_prefix}/include
+          -DGLUT_glut_LIBRARY_RELEASE=${freeglut_prefix}/lib/libfreeglut_static.a
           -DPAPERCROWD_WERROR=${PAPERCROWD_WERROR}
           -DEigen3_DIR=${Eigen3_DIR}
           -DPAPERCROWD_HOST_SPRITES=$<TARGET_FILE:papercrowd-sprites>
