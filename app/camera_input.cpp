@@ -5,11 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "camera.h"
 #include "crowd_renderer.h"
-#include "joint_drives.h"
-#include "pointer.h"
-#include "quit.h"
+#include "demo_state.h"
+#include "platform.h"
 
 int mouseLook = 1;
 
@@ -38,18 +36,18 @@ void onSpecialKey(int key, int /*x*/, int /*y*/) {
       quitProgram();
       break;
     case GLUT_KEY_F8:
-      limbDriveMode = 1;
-      torsoDriveMode = 0;
+      crowd.limbDriveMode = 1;
+      crowd.torsoDriveMode = 0;
       break;
     case GLUT_KEY_F9:
-      limbDriveMode = 0;
-      torsoDriveMode = 0;
+      crowd.limbDriveMode = 0;
+      crowd.torsoDriveMode = 0;
       break;
     case GLUT_KEY_F10:
-      torsoDriveMode = -1;
+      crowd.torsoDriveMode = -1;
       break;
     case GLUT_KEY_F11:
-      torsoDriveMode = 1;
+      crowd.torsoDriveMode = 1;
       break;
     case GLUT_KEY_UP:
       moveAlongView(1.0);

@@ -6,6 +6,7 @@
 
 #include "camera_input.h"
 #include "crowd_renderer.h"
+#include "display.h"
 #include "idle_tick.h"
 #include "picture_report.h"
 #include "sphere_layout.h"

@@ -7,33 +7,38 @@
 
 #include "crowd.h"
 #include "crowd_lanes.h"
-#include "crowd_threads.h"
+#include "figure_step.h"
 #include "forward_dynamics.h"
 #include "joint_drives.h"
+#include "parallel_for.h"
 #include "sine_table.h"
 #include "time_integration.h"
 
-// The crowd set up once and run into its settled, driven motion.
+// The model and the program's crowd, set up once and run into its settled, driven motion.
+static FigureModel model;
+static Crowd crowd;
 static void prepareCrowd() {
   static bool prepared = false;
   if (!prepared) {
-    setUpCrowd();
-    // Through the workspace form, so that callgrind's count of stepCrowd(int, int) calls
+    buildFigureModel(model);
+    startCrowd(crowd, model, ratesAtRest);
+    // The crowd step's own range step, so that callgrind's count of stepCrowd calls
     // (scripts/count-instructions.py) sees only the timed ticks.
     for (int tick = 0; tick < 500; ++tick) {
-      stepCrowd(programWorkspace, jointMomenta, jointAngles, 0, 0);
+      stepFigureRange(model, crowd.workspaces[0], crowd.jointMomenta, crowd.jointAngles, 0, 0,
+                      timeStep, widestCrowdLanes(), 0, figureCount);
     }
     prepared = true;
   }
 }
 
 static void BM_TableSin(benchmark::State& state) {
-  prepareCrowd();
+  const SineTable& table = figureSineTable();
   double x = 0.1;
   for (auto _ : state) {
     double sum = 0.0;
     for (int i = 0; i < 26; ++i) {
-      sum += tableSin(x + 0.37 * i);
+      sum += tableSin(table, x + 0.37 * i);
     }
     benchmark::DoNotOptimize(sum);
     x += 1e-3;
@@ -44,8 +49,10 @@ BENCHMARK(BM_TableSin);
 
 // Start-up's fill of the million correctly rounded samples (goal: under 100 ms).
 static void BM_BuildSineTable(benchmark::State& state) {
+  std::vector<double> samples(sineTableSampleCount);
+  SineTable table;
   for (auto _ : state) {
-    buildSineTable(sineTableSampleCount);
+    fillSineTable(table, samples.data(), sineTableSampleCount);
     benchmark::ClobberMemory();
   }
 }
@@ -65,39 +72,29 @@ static void BM_LibrarySineFill(benchmark::State& state) {
 }
 BENCHMARK(BM_LibrarySineFill)->Unit(benchmark::kMillisecond);
 
-using Evaluation = void (*)(const FigureState&, const FigureState&, FigureState&, FigureState&);
-
 // Evaluations of one mid-crowd figure in its driven motion.
-static void runEvaluations(benchmark::State& state, Evaluation evaluate) {
+static void BM_EvaluateDerivatives(benchmark::State& state) {
   prepareCrowd();
-  const FigureState p = jointMomenta[57];
-  const FigureState q = jointAngles[57];
-  setFigureDrives(0, 0, 5, 7);
+  static FigureWorkspace workspace;
+  const FigureState p = crowd.jointMomenta[57];
+  const FigureState q = crowd.jointAngles[57];
+  setFigureDrives(workspace.torques, 0, 0, 5, 7);
   FigureState dp, dq;
   for (auto _ : state) {
-    evaluate(p, q, dp, dq);
+    evaluateDerivatives(model, workspace, p, q, dp, dq);
     benchmark::DoNotOptimize(dp);
     benchmark::DoNotOptimize(dq);
   }
 }
-
-static void BM_EvaluateDerivatives(benchmark::State& state) {
-  runEvaluations(state, evaluateDerivatives);
-}
 BENCHMARK(BM_EvaluateDerivatives);
-
-// The full 6-D path, for comparison with the planar one that the crowd uses.
-static void BM_EvaluateDerivativesGeneral(benchmark::State& state) {
-  runEvaluations(state, evaluateDerivativesGeneral);
-}
-BENCHMARK(BM_EvaluateDerivativesGeneral);
 
 static void BM_StepFigure(benchmark::State& state) {
   prepareCrowd();
-  FigureState p = jointMomenta[57];
-  FigureState q = jointAngles[57];
+  static FigureWorkspace workspace;
+  FigureState p = crowd.jointMomenta[57];
+  FigureState q = crowd.jointAngles[57];
   for (auto _ : state) {
-    stepFigure(p, q, 0, 0, 5, 7);
+    stepFigure(model, workspace, p, q, 0, 0, 5, 7);
     benchmark::ClobberMemory();
   }
 }
@@ -107,42 +104,41 @@ BENCHMARK(BM_StepFigure);
 // 4 AVX2 (a width the machine lacks runs as its widest; the label says which ran).
 static void BM_CrowdTick(benchmark::State& state) {
   prepareCrowd();
-  const int lanes = setCrowdLanes(static_cast<int>(state.range(0)));
+  crowd.laneWidth = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    stepCrowd(0, 0);
+    stepCrowd(crowd);
     benchmark::ClobberMemory();
   }
-  state.SetLabel(std::to_string(lanes) + " lanes");
-  setCrowdLanes(0);
+  state.SetLabel(std::to_string(crowdLaneWidth(crowd.laneWidth)) + " lanes");
+  crowd.laneWidth = 0;
 }
 BENCHMARK(BM_CrowdTick)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 // The same tick at the widest width on every core (the pool of threads), wall-clock time.
 static void BM_CrowdTickAllCores(benchmark::State& state) {
   prepareCrowd();
-  const int threads = setCrowdThreads(0);
+  const int threads = setPoolThreads(0);
   for (auto _ : state) {
-    stepCrowd(0, 0);
+    stepCrowd(crowd);
     benchmark::ClobberMemory();
   }
-  state.SetLabel(std::to_string(crowdLanes()) + " lanes, " + std::to_string(threads) + " threads");
-  setCrowdThreads(1);
+  state.SetLabel(std::to_string(crowdLaneWidth(crowd.laneWidth)) + " lanes, " +
+                 std::to_string(threads) + " threads");
+  setPoolThreads(1);
 }
 BENCHMARK(BM_CrowdTickAllCores)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// What the Python module's Crowd.step(1000) runs, in C++: a crowd of its own in a workspace of its
-// own, fresh from start-up and 500 ticks in, then 1000 ticks timed (bench/python_vs_cpp.py).
+// What the Python module's Crowd.step(1000) runs, in C++: a crowd of its own, fresh from start-up
+// and 500 ticks in, then 1000 ticks timed (bench/python_vs_cpp.py).
 static void BM_OwnCrowdThousandTicks(benchmark::State& state) {
   prepareCrowd();
-  static FigureState momenta[figureCount], angles[figureCount];
-  static FigureWorkspace workspace;
+  static Crowd own;
   for (auto _ : state) {
     state.PauseTiming();
-    workspace = FigureWorkspace{};
-    startCrowd(momenta, angles);
-    for (int tick = 0; tick < 500; ++tick) stepCrowd(workspace, momenta, angles, 0, 0);
+    startCrowd(own, model, ratesAtRest);
+    for (int tick = 0; tick < 500; ++tick) stepCrowd(own);
     state.ResumeTiming();
-    for (int tick = 0; tick < 1000; ++tick) stepCrowd(workspace, momenta, angles, 0, 0);
+    for (int tick = 0; tick < 1000; ++tick) stepCrowd(own);
     benchmark::ClobberMemory();
   }
 }

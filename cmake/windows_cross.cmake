@@ -6,12 +6,7 @@
 # `--target papercrowd-windows` alone.
 include(ExternalProject)
 
-if(DEFINED ENV{XDG_CACHE_HOME})
-  set(freeglut_cache $ENV{XDG_CACHE_HOME})
-else()
-  set(freeglut_cache $ENV{HOME}/.cache)
-endif()
-set(freeglut_prefix ${freeglut_cache}/papercrowd/freeglut-mingw/prefix)
+include(${CMAKE_CURRENT_LIST_DIR}/freeglut_mingw.cmake)
 set(windows_toolchain ${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake)
 set(PAPERCROWD_WINDOWS_DIR ${CMAKE_BINARY_DIR}/windows)
 

@@ -1,16 +1,7 @@
 #include "crowd.h"
 
 #include "crowd_lanes.h"
-#include "crowd_threads.h"
-#include "figure_model.h"
-#include "forward_dynamics.h"
 #include "initial_momenta.h"
-#include "joint_drives.h"
-#include "time_integration.h"
-
-FigureState jointAngles[figureCount];
-FigureState jointMomenta[figureCount];
-FigureState initialJointRates[figureCount];
 
 void startingPose(FigureState& angles) {
   // The Torso starts at exactly -1.57, a little off its drive target of -1.570796.
@@ -20,58 +11,36 @@ void startingPose(FigureState& angles) {
   angles[Torso] = -1.57;
 }
 
-static void startingAngles(FigureState angles[figureCount]) {
+void startCrowd(Crowd& crowd, const FigureModel& model, const FigureState rates[figureCount]) {
+  crowd.model = &model;
   for (int i = 0; i < figureCount; ++i) {
-    startingPose(angles[i]);
+    startingPose(crowd.jointAngles[i]);
+    momentaFromRates(model, crowd.jointMomenta[i], crowd.jointAngles[i], rates[i]);
   }
+  crowd.limbDriveMode = 0;
+  crowd.torsoDriveMode = 0;
+  crowd.laneWidth = 0;
+  crowd.torques = JointTorques{};
 }
 
-static void startingMomenta(FigureState momenta[figureCount], const FigureState angles[figureCount],
-                            const FigureState rates[figureCount]) {
-  for (int i = 0; i < figureCount; ++i) {
-    momentaFromRates(momenta[i], angles[i], rates[i]);
-  }
-}
-
-void setUpCrowd() {
-  for (FigureState& rates : initialJointRates) {
-    for (int k = 0; k < jointCount; ++k) {
-      rates[k] = 0.0;
+void stepCrowd(Crowd& crowd, double h) {
+  // Whole lane groups go to the pool; the range that ends the crowd also takes the figures left
+  // over. Every range starts from the crowd's drives, as every figure of a one-thread tick does
+  // (a torso mode other than -1, 0 or 1 keeps the torso's drive from figure to figure).
+  const int lanes = crowdLaneWidth(crowd.laneWidth);
+  const int groups = figureCount / lanes;
+  int lastWorker = 0;
+  auto stepRange = [&](int begin, int end, int worker) {
+    FigureWorkspace& workspace = crowd.workspaces[worker];
+    workspace.torques = crowd.torques;
+    const int last = end == groups ? figureCount : lanes * end;
+    stepFigureRange(*crowd.model, workspace, crowd.jointMomenta, crowd.jointAngles,
+                    crowd.limbDriveMode, crowd.torsoDriveMode, h, lanes, lanes * begin, last);
+    if (end == groups) {
+      lastWorker = worker;
     }
-  }
-  startingAngles(jointAngles);
-  buildFigureModel();
-  startingMomenta(jointMomenta, jointAngles, initialJointRates);
-}
-
-void startCrowd(FigureState momenta[figureCount], FigureState angles[figureCount]) {
-  static const FigureState atRest[figureCount] = {};
-  startingAngles(angles);
-  startingMomenta(momenta, angles, atRest);
-}
-
-void stepFigure(FigureWorkspace& workspace, FigureState& momenta, FigureState& angles, int limbMode,
-                int torsoMode, int row, int column, double h) {
-  setFigureDrives(workspace.torques, limbMode, torsoMode, row, column);
-  workspace.lanesStepped = 1;
-  advanceTwoSteps(
-      momenta, angles,
-      [&workspace](const FigureState& p, const FigureState& q, FigureState& dp, FigureState& dq) {
-        evaluateDerivatives(workspace, p, q, dp, dq);
-      },
-      h);
-}
-
-void stepFigure(FigureState& momenta, FigureState& angles, int limbMode, int torsoMode, int row,
-                int column, double h) {
-  stepFigure(programWorkspace, momenta, angles, limbMode, torsoMode, row, column, h);
-}
-
-void stepCrowd(FigureWorkspace& workspace, FigureState momenta[figureCount],
-               FigureState angles[figureCount], int limbDriveMode, int torsoDriveMode, double h) {
-  stepCrowdOnThreads(workspace, momenta, angles, limbDriveMode, torsoDriveMode, h);
-}
-
-void stepCrowd(int limbDriveMode, int torsoDriveMode, double h) {
-  stepCrowd(programWorkspace, jointMomenta, jointAngles, limbDriveMode, torsoDriveMode, h);
+  };
+  parallelFor(groups, 1, stepRange);
+  // The last figure's drives and PD torques, as after a one-thread tick.
+  crowd.torques = crowd.workspaces[lastWorker].torques;
 }

@@ -1,43 +1,39 @@
 #pragma once
 
+#include "crowd_grid.h"
+#include "figure_model.h"
 #include "figure_state.h"
+#include "forward_dynamics.h"
+#include "parallel_for.h"
 #include "time_integration.h"
 
-// The crowd: 100 figure records seen as a 10 x 10 grid, record = 10 * row + column.
-constexpr int crowdRows = 10;
-constexpr int crowdColumns = 10;
-constexpr int figureCount = crowdRows * crowdColumns;
-
-// Program-wide figure state, all zero at program load. The same index is the same figure.
-extern FigureState jointAngles[figureCount];        // rad, relative to the parent body
-extern FigureState jointMomenta[figureCount];       // generalized momenta conjugate to the angles
-extern FigureState initialJointRates[figureCount];  // rad/s, read once at start-up
-
-// Start-up: starting angles and rates of every record, the figure model (and sine table),
-// then every record's momenta from its angles and rates.
-void setUpCrowd();
+// A crowd of figureCount figures and everything its steps write: its records, the drive modes its
+// ticks pass to every figure, and a workspace for each range of figures stepped at once. The model
+// is read only, and may be shared by any number of crowds; two crowds share nothing else, so they
+// may be stepped on two threads at once. About 80 KB: keep it static or on the heap.
+struct Crowd {
+  const FigureModel* model;                    // the figure every record is; outlives the crowd
+  FigureState jointAngles[figureCount];        // rad, relative to the parent body
+  FigureState jointMomenta[figureCount];       // generalized momenta conjugate to the angles
+  int limbDriveMode;                           // 0 drives diagonals 10..18, 1 diagonals 0..9
+  int torsoDriveMode;                          // -1, 0 or 1: the torso drive's sign
+  int laneWidth;                               // asked of crowdLaneWidth: 0 (the widest) or 1, 2, 4
+  JointTorques torques;                        // as the last figure stepped left them
+  FigureWorkspace workspaces[maxPoolThreads];  // one per range of a tick on the pool
+};
 
 // Every figure's starting angles: the Torso at -1.57, every other joint at 0.
 void startingPose(FigureState& angles);
 
-// The start-up state into a crowd's own records: every Torso at -1.57, every other angle 0, and
-// the momenta of a crowd at rest there. The figure model must be built.
-void startCrowd(FigureState momenta[figureCount], FigureState angles[figureCount]);
+// Zero joint rates for every record: a crowd at rest.
+inline constexpr FigureState ratesAtRest[figureCount] = {};
 
-struct FigureWorkspace;
+// The crowd as the demo starts it, on the given model: every record in the starting pose with the
+// momenta of the given joint rates (p = H(q) qdot), the drive modes 0, the torques zero and the
+// widest lanes.
+void startCrowd(Crowd& crowd, const FigureModel& model, const FigureState rates[figureCount]);
 
-// One tick of one figure: its drives from the modes and its grid place, then two steps of h.
-// Without a workspace, in programWorkspace.
-void stepFigure(FigureWorkspace& workspace, FigureState& momenta, FigureState& angles, int limbMode,
-                int torsoMode, int row, int column, double h = timeStep);
-void stepFigure(FigureState& momenta, FigureState& angles, int limbMode, int torsoMode, int row,
-                int column, double h = timeStep);
-
-// One tick of the whole crowd: every record stepped once, row by row, with the two drive modes
-// and two steps of h each, in SIMD lanes (crowd_lanes.h) and on as many threads as
-// setCrowdThreads asked for (crowd_threads.h). Without a workspace, the program's crowd in
-// programWorkspace.
-void stepCrowd(FigureWorkspace& workspace, FigureState momenta[figureCount],
-               FigureState angles[figureCount], int limbDriveMode, int torsoDriveMode,
-               double h = timeStep);
-void stepCrowd(int limbDriveMode, int torsoDriveMode, double h = timeStep);
+// One tick of the whole crowd: every record stepped once with the crowd's drive modes, two steps
+// of h each, in its lanes (crowd_lanes.h) and on the pool's threads (parallel_for.h). The bits are
+// those of stepFigure on every record in order, at any width and on any number of threads.
+void stepCrowd(Crowd& crowd, double h = timeStep);

@@ -1,53 +1,61 @@
 #include "crowd_lanes.h"
 
-#include "crowd.h"
-#include "figure_model.h"
+#include "compiler.h"
+#include "crowd_grid.h"
+#include "figure_step.h"
 #include "forward_dynamics.h"
 #include "lane_group_step.h"
 
-// Two doubles: SSE2 on x86-64 (its baseline), NEON on ARM64, SIMD128 in the browser build.
-typedef double Lanes2 __attribute__((vector_size(16)));
-
-static int chosenLanes = 0;  // 0 until the first tick or setCrowdLanes
+// Two doubles: SSE2 on x86-64 (its baseline), NEON on ARM64, SIMD128 in the browser build; plain
+// arrays where the compiler has no vector extensions.
+#if defined(PAPERCROWD_VECTOR_LANES)
+PAPERCROWD_VECTOR_OF_DOUBLES(Lanes2, 2);
+#else
+using Lanes2 = ArrayLanes<2>;
+#endif
 
 int widestCrowdLanes() {
+  static const int widest = [] {
 #if defined(PAPERCROWD_AVX2_LANES)
-  if (__builtin_cpu_supports("avx2")) {
-    return 4;
-  }
+    if (__builtin_cpu_supports("avx2")) {
+      return 4;
+    }
 #endif
-  return 2;
+    return 2;
+  }();
+  return widest;
 }
 
-int setCrowdLanes(int width) {
+int crowdLaneWidth(int requested) {
   const int widest = widestCrowdLanes();
-  chosenLanes = (width == 1 || width == 2 || width == 4) && width <= widest ? width : widest;
-  return chosenLanes;
+  const bool known = requested == 1 || requested == 2 || requested == 4;
+  return known && requested <= widest ? requested : widest;
 }
 
-int crowdLanes() { return chosenLanes != 0 ? chosenLanes : setCrowdLanes(0); }
-
-void stepCrowdFigures(FigureWorkspace& workspace, FigureState momenta[], FigureState angles[],
-                      int limbMode, int torsoMode, double h, int first, int end) {
-  const int lanes = figureModel.planar ? crowdLanes() : 1;
+int stepFigureRange(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
+                    FigureState angles[], int limbMode, int torsoMode, double h, int lanes,
+                    int first, int end) {
+  int stepped = 1;
   int i = first;
   if (lanes == 4) {
     for (; i + 4 <= end; i += 4) {
-      stepLaneGroupAvx2(workspace, momenta, angles, limbMode, torsoMode, h, i);
+      stepped = stepLaneGroupAvx2(model, workspace, momenta, angles, limbMode, torsoMode, h, i);
     }
   } else if (lanes == 2) {
     for (; i + 2 <= end; i += 2) {
-      stepLaneGroup<Lanes2>(workspace, momenta, angles, limbMode, torsoMode, h, i);
+      stepped = stepLaneGroup<Lanes2>(model, workspace, momenta, angles, limbMode, torsoMode, h, i);
     }
   }
   for (; i < end; ++i) {
-    stepFigure(workspace, momenta[i], angles[i], limbMode, torsoMode, i / crowdColumns,
+    stepFigure(model, workspace, momenta[i], angles[i], limbMode, torsoMode, i / crowdColumns,
                i % crowdColumns, h);
   }
+  return stepped;
 }
 
 #if !defined(PAPERCROWD_AVX2_LANES)
-bool stepLaneGroupAvx2(FigureWorkspace&, FigureState[], FigureState[], int, int, double, int) {
-  return false;
+int stepLaneGroupAvx2(const FigureModel&, FigureWorkspace&, FigureState[], FigureState[], int, int,
+                      double, int) {
+  return 0;
 }
 #endif

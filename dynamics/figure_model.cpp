@@ -1,9 +1,5 @@
 #include "figure_model.h"
 
-#include "sine_table.h"
-
-FigureModel figureModel;
-
 namespace {
 
 struct BodyRow {
@@ -32,24 +28,10 @@ constexpr BodyRow bodyTable[jointCount] = {
 
 }  // namespace
 
-// Appends the child's four slots to the parent's four lists, each to the list of its kind.
-static void appendContributions(BodyModel& parent, const BodyModel& child, int childId) {
-  parent.children[parent.childCount++] = childId;
-  parent.inertiaContributions.entries[parent.inertiaContributions.count++] =
-      &child.contributedInertia;
-  parent.biasContributions.entries[parent.biasContributions.count++] = &child.contributedBias;
-  parent.gravityContributions.entries[parent.gravityContributions.count++] =
-      &child.contributedGravityLoad;
-  parent.momentumContributions.entries[parent.momentumContributions.count++] =
-      &child.contributedMomentum;
-}
-
-void buildFigureModel() {
-  buildSineTable(sineTableSampleCount);
-
-  FigureModel& model = figureModel;
+void buildFigureModel(FigureModel& model) {
   model.baseVelocity = SpatialVector{{0.0, 0.0, 0.0, 0.0, 0.0, 0.0}};
   model.gravity = Vector3{{0.0, -9.80665, 0.0}};
+  model.sineTable = &figureSineTable();
 
   for (int k = 0; k < jointCount; ++k) {
     BodyModel& body = model.bodies[k];
@@ -58,18 +40,6 @@ void buildFigureModel() {
     body.centreOfMass = Vector3{{0.5 * bodyLength, 0.0, 0.0}};
     body.mass = row.mass;
     body.jointOffset = row.jointOffset;
-    body.axialOffset = 0.0;
-    body.twistSin = 0.0;
-    body.twistCos = 1.0;
-  }
-
-  for (int k = 0; k < jointCount; ++k) {
-    BodyModel& body = model.bodies[k];
-    body.inertiaContributions.count = 0;
-    body.biasContributions.count = 0;
-    body.gravityContributions.count = 0;
-    body.momentumContributions.count = 0;
-    body.childCount = 0;
   }
 
   // The tree comes from the limb table: each limb hangs from the Torso, joint after joint.
@@ -78,18 +48,12 @@ void buildFigureModel() {
     model.bodies[limb.upper].parent = Torso;
     model.bodies[limb.lower].parent = limb.upper;
     model.bodies[limb.end].parent = limb.lower;
-    appendContributions(model.bodies[limb.lower], model.bodies[limb.end], limb.end);
-    appendContributions(model.bodies[limb.upper], model.bodies[limb.lower], limb.lower);
-    appendContributions(model.bodies[Torso], model.bodies[limb.upper], limb.upper);
   }
-
-  model.planar = isPlanarModel(model);
 }
 
 bool isPlanarModel(const FigureModel& model) {
   for (const BodyModel& body : model.bodies) {
-    if (body.twistSin != 0.0 || body.twistCos != 1.0 || body.axialOffset != 0.0 ||
-        body.centreOfMass[2] != 0.0 || body.rotationalInertia[2] != 0.0 ||
+    if (body.centreOfMass[2] != 0.0 || body.rotationalInertia[2] != 0.0 ||
         body.rotationalInertia[4] != 0.0) {
       return false;
     }

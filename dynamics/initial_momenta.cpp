@@ -1,22 +1,19 @@
 #include "initial_momenta.h"
 
-#include "figure_model.h"
-#include "forward_dynamics.h"
+#include "figure_tree.h"
 #include "planar_dynamics.h"
 #include "sine_table.h"
 
-// The planar model's momenta, on the in-plane components and with the planar path's own velocity
-// pass.
-static void planarMomentaFromRates(FigureState& momenta, const FigureState& angles,
-                                   const FigureState& rates) {
-  const FigureModel& model = figureModel;
+void momentaFromRates(const FigureModel& model, FigureState& momenta, const FigureState& angles,
+                      const FigureState& rates) {
+  const SineTable& table = *model.sineTable;
   PlanarBody bodies[jointCount];
   double ownMomentum[jointCount][3];
   double contributedMomentum[jointCount][3];
 
   for (int k = 0; k < jointCount; ++k) {
-    bodies[k].sinQ = tableSin(angles[k]);
-    bodies[k].cosQ = tableCos(angles[k]);
+    bodies[k].sinQ = tableSin(table, angles[k]);
+    bodies[k].cosQ = tableCos(table, angles[k]);
   }
 
   // Outward: every body's velocity, parents first, with the given joint rates.
@@ -34,12 +31,12 @@ static void planarMomentaFromRates(FigureState& momenta, const FigureState& angl
 
   // Inward: the momentum of every subtree; its component about the joint axis is the joint's
   // momentum.
-  for (int k : inwardOrder) {
+  for (int k : figureTree.inward) {
     const BodyModel& body = model.bodies[k];
     double subtree[3] = {ownMomentum[k][0], ownMomentum[k][1], ownMomentum[k][2]};
-    for (int e = 0; e < body.childCount; ++e) {
+    for (int e = 0; e < figureTree.childCount[k]; ++e) {
       for (int i = 0; i < 3; ++i) {
-        subtree[i] += contributedMomentum[body.children[e]][i];
+        subtree[i] += contributedMomentum[figureTree.children[k][e]][i];
       }
     }
     momenta[k] = subtree[2];
@@ -47,46 +44,5 @@ static void planarMomentaFromRates(FigureState& momenta, const FigureState& angl
       planarForceToParent(contributedMomentum[k], subtree[0], subtree[1], subtree[2],
                           body.jointOffset, bodies[k].sinQ, bodies[k].cosQ);
     }
-  }
-}
-
-// Any model's momenta, in full 6-D spatial algebra through the model's momentum lists.
-static void generalMomentaFromRates(FigureState& momenta, const FigureState& angles,
-                                    const FigureState& rates) {
-  FigureModel& model = figureModel;
-  SpatialVector bodyMomentum[jointCount];
-
-  for (int k = 0; k < jointCount; ++k) {
-    bodyScratch[k].sinQ = tableSin(angles[k]);
-    bodyScratch[k].cosQ = tableCos(angles[k]);
-  }
-
-  // Outward: every body's velocity with the given joint rates, parents first; then its own
-  // momentum.
-  velocityPass(bodyScratch, model, [&](int k) { return rates[k]; });
-  for (int k = 0; k < jointCount; ++k) {
-    const BodyModel& body = model.bodies[k];
-    rigidBodyMomentum(bodyMomentum[k], body.mass, body.rotationalInertia, body.centreOfMass,
-                      bodyScratch[k].bodyVelocity);
-  }
-
-  // Inward: the composite momentum of every subtree; its axial component is the joint's momentum.
-  for (int k : inwardOrder) {
-    BodyModel& body = model.bodies[k];
-    SpatialVector composite;
-    addVectorList(composite, bodyMomentum[k], body.momentumContributions);
-    axialComponent(momenta[k], composite);
-    if (k != Torso) {
-      forceToParent(body.contributedMomentum, composite, body.jointOffset, body.axialOffset,
-                    body.twistSin, body.twistCos, bodyScratch[k].sinQ, bodyScratch[k].cosQ);
-    }
-  }
-}
-
-void momentaFromRates(FigureState& momenta, const FigureState& angles, const FigureState& rates) {
-  if (figureModel.planar) {
-    planarMomentaFromRates(momenta, angles, rates);
-  } else {
-    generalMomentaFromRates(momenta, angles, rates);
   }
 }

@@ -1,22 +1,5 @@
 #include "joint_drives.h"
 
-#include "forward_dynamics.h"
-
-int limbDriveMode = 0;
-int torsoDriveMode = 0;
-FigureState& pdTorques = programWorkspace.torques.pdTorques;
-FigureState& driveTorques = programWorkspace.torques.driveTorques;
-double& torsoDamping = programWorkspace.torques.torsoDamping;
-
-void pdJointTorques(FigureState& torques, const FigureState& rates, const FigureState& angles,
-                    double torsoDampingGain) {
-  pdJointTorquesOf(torques, rates, angles, torsoDampingGain);
-}
-
-void pdJointTorques(FigureState& torques, const FigureState& rates, const FigureState& angles) {
-  pdJointTorques(torques, rates, angles, torsoDamping);
-}
-
 void setFigureDrives(JointTorques& torques, int limbMode, int torsoMode, int row, int column) {
   const int diagonal = row + column;
   torques.torsoDamping = static_cast<double>(diagonal + 3);
@@ -36,8 +19,4 @@ void setFigureDrives(JointTorques& torques, int limbMode, int torsoMode, int row
   } else if (torsoMode == 0) {
     drive[Torso] = 0.0;
   }
-}
-
-void setFigureDrives(int limbMode, int torsoMode, int row, int column) {
-  setFigureDrives(programWorkspace.torques, limbMode, torsoMode, row, column);
 }

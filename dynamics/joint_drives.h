@@ -2,13 +2,10 @@
 
 #include "figure_state.h"
 
-// Drive modes, set by the special keys and read at every tick: limb mode 0 drives the limbs of
-// figures on diagonals 10..18, 1 those on 0..9; torso mode -1, 0 or +1 is the torso drive's sign.
-extern int limbDriveMode;
-extern int torsoDriveMode;
+// Drive modes: limb mode 0 drives the limbs of figures on diagonals 10..18, 1 those on 0..9; torso
+// mode -1, 0 or +1 is the torso drive's sign.
 
-// The torques of the figure being stepped. Each simulation that runs on a thread of its own has
-// its own; the demo and the tools share one, whose fields are also the three names below.
+// The torques of the figure being stepped, in the workspace its steps run in.
 struct JointTorques {
   // Output of the PD controller, rewritten at every evaluation.
   FigureState pdTorques;
@@ -17,10 +14,6 @@ struct JointTorques {
   // Damping gain of the Torso joint: the figure's diagonal index + 3.
   double torsoDamping;
 };
-
-extern FigureState& pdTorques;
-extern FigureState& driveTorques;
-extern double& torsoDamping;
 
 // The pose every figure is pulled towards. Its angles are pi/2, pi/4 and pi/6 with pi taken as
 // 3.141592.
@@ -42,19 +35,14 @@ constexpr double driveTorque = 100.0;
 // torques[k] = stiffness_k (target_k - angles[k]) - damping_k rates[k]; for one figure or, with
 // State a LaneState, for the figures in the lanes.
 template <typename State, typename V>
-inline void pdJointTorquesOf(State& torques, const State& rates, const State& angles,
-                             const V& torsoDampingGain) {
+inline void pdJointTorques(State& torques, const State& rates, const State& angles,
+                           const V& torsoDampingGain) {
   torques[Torso] =
       stiffness[Torso] * (targetAngles[Torso] - angles[Torso]) - torsoDampingGain * rates[Torso];
   for (int k = 1; k < jointCount; ++k) {
     torques[k] = stiffness[k] * (targetAngles[k] - angles[k]) - limbDamping * rates[k];
   }
 }
-void pdJointTorques(FigureState& torques, const FigureState& rates, const FigureState& angles,
-                    double torsoDampingGain);
-void pdJointTorques(FigureState& torques, const FigureState& rates, const FigureState& angles);
-
 // Sets torsoDamping and driveTorques for the figure at (row, column) of the crowd grid. A torso
 // mode other than -1, 0 or 1 leaves the torso's drive as it was.
 void setFigureDrives(JointTorques& torques, int limbMode, int torsoMode, int row, int column);
-void setFigureDrives(int limbMode, int torsoMode, int row, int column);

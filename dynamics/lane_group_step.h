@@ -4,7 +4,8 @@
 // set's unit (crowd_lanes.cpp, crowd_lanes_avx2.cpp) instantiates it with its own vector type
 // only, so no code built for a wider set stands in for the baseline's.
 
-#include "crowd.h"
+#include "crowd_grid.h"
+#include "figure_model.h"
 #include "figure_state.h"
 #include "forward_dynamics.h"
 #include "joint_drives.h"
@@ -12,15 +13,16 @@
 #include "planar_passes.h"
 #include "time_integration.h"
 
-// Steps the figures first .. first + laneCount<V> - 1 of the crowd. Their drives are set in the
-// workspace's torques one figure after the other, as the one-figure step sets them, so that the
-// torques end as that step leaves them: the last figure's drives and its last PD torques.
+// Steps the figures first .. first + laneCount<V> - 1 of the crowd and returns how many that is.
+// Their drives are set in the workspace's torques one figure after the other, as the one-figure
+// step sets them, so that the torques end as that step leaves them: the last figure's drives and
+// its last PD torques.
 template <typename V>
-void stepLaneGroup(FigureWorkspace& workspace, FigureState momenta[], FigureState angles[],
-                   int limbMode, int torsoMode, double h, int first) {
+int stepLaneGroup(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
+                  FigureState angles[], int limbMode, int torsoMode, double h, int first) {
   constexpr int lanes = laneCount<V>;
   JointTorques& drives = workspace.torques;
-  workspace.lanesStepped = lanes;
+  const SineTable table = *model.sineTable;
   PlanarBodyOf<V> bodies[jointCount];
   LaneTorques<V> torques;
   LaneState<V> p, q;
@@ -37,7 +39,7 @@ void stepLaneGroup(FigureWorkspace& workspace, FigureState momenta[], FigureStat
   advanceTwoSteps(
       p, q,
       [&](const LaneState<V>& pIn, const LaneState<V>& qIn, LaneState<V>& dp, LaneState<V>& dq) {
-        evaluatePlanar(bodies, torques, pIn, qIn, dp, dq);
+        evaluatePlanar(model, table, bodies, torques, pIn, qIn, dp, dq);
       },
       h);
   for (int i = 0; i < lanes; ++i) {
@@ -49,4 +51,5 @@ void stepLaneGroup(FigureWorkspace& workspace, FigureState momenta[], FigureStat
   for (int k = 0; k < jointCount; ++k) {
     drives.pdTorques[k] = torques.pdTorques[k][lanes - 1];
   }
+  return lanes;
 }

@@ -6,9 +6,65 @@
 #include "sine_table.h"
 
 // The planar passes run on one figure (V = double) or on several side by side, one per lane of a
-// vector of doubles (GCC's vector extensions). Additions, multiplications and divisions round each
-// lane exactly as they round a double, and the build never contracts them into fused
-// multiply-adds, so every lane gives the bits its figure gives alone.
+// vector of doubles: GCC's vector extensions where the compiler has them (compiler.h), else the
+// plain arrays below. Additions, multiplications and divisions round each lane exactly as they
+// round a double, and the build never contracts them into fused multiply-adds, so every lane
+// gives the bits its figure gives alone.
+
+// N doubles side by side as a plain array, every operation lane by lane: the lanes of a compiler
+// without vector extensions, and the same bits as theirs.
+template <int N>
+struct ArrayLanes {
+  double lane[N];
+
+  double& operator[](int i) { return lane[i]; }
+  const double& operator[](int i) const { return lane[i]; }
+};
+
+// Each lane's result of op on the lanes of a and b.
+template <int N, typename Op>
+inline ArrayLanes<N> eachPair(const ArrayLanes<N>& a, const ArrayLanes<N>& b, Op op) {
+  ArrayLanes<N> out;
+  for (int i = 0; i < N; ++i) out.lane[i] = op(a.lane[i], b.lane[i]);
+  return out;
+}
+template <int N>
+inline ArrayLanes<N> broadcast(double x) {
+  ArrayLanes<N> out;
+  for (int i = 0; i < N; ++i) out.lane[i] = x;
+  return out;
+}
+
+// +, -, * and / of two lane sets, or of a double (in every lane) and a lane set.
+#define PAPERCROWD_ARRAY_LANES_OPERATOR(symbol)                                          \
+  template <int N>                                                                       \
+  inline ArrayLanes<N> operator symbol(const ArrayLanes<N>& a, const ArrayLanes<N>& b) { \
+    return eachPair(a, b, [](double x, double y) { return x symbol y; });                \
+  }                                                                                      \
+  template <int N>                                                                       \
+  inline ArrayLanes<N> operator symbol(double a, const ArrayLanes<N>& b) {               \
+    return broadcast<N>(a) symbol b;                                                     \
+  }                                                                                      \
+  template <int N>                                                                       \
+  inline ArrayLanes<N> operator symbol(const ArrayLanes<N>& a, double b) {               \
+    return a symbol broadcast<N>(b);                                                     \
+  }                                                                                      \
+  template <int N>                                                                       \
+  inline ArrayLanes<N>& operator symbol##=(ArrayLanes<N>& a, const ArrayLanes<N>& b) {   \
+    return a = a symbol b;                                                               \
+  }
+PAPERCROWD_ARRAY_LANES_OPERATOR(+)
+PAPERCROWD_ARRAY_LANES_OPERATOR(-)
+PAPERCROWD_ARRAY_LANES_OPERATOR(*)
+PAPERCROWD_ARRAY_LANES_OPERATOR(/)
+#undef PAPERCROWD_ARRAY_LANES_OPERATOR
+
+template <int N>
+inline ArrayLanes<N> operator-(const ArrayLanes<N>& a) {
+  ArrayLanes<N> out;
+  for (int i = 0; i < N; ++i) out.lane[i] = -a.lane[i];
+  return out;
+}
 
 template <typename V>
 constexpr int laneCount = sizeof(V) / sizeof(double);

@@ -58,8 +58,8 @@ inline void addInertia(PlanarInertiaOf<V>& sum, const PlanarInertiaOf<V>& term) 
 
 // Sine and cosine of every joint angle.
 template <typename V, typename State>
-inline void trigonometryPass(PlanarBodyOf<V> bodies[jointCount], const State& q) {
-  const SineTable table = sineTable;
+inline void trigonometryPass(PlanarBodyOf<V> bodies[jointCount], const SineTable& table,
+                             const State& q) {
   forEachOutward([&](auto body) {
     constexpr int k = decltype(body)::value;
     bodies[k].sinQ = laneSin(table, q[k]);
@@ -179,20 +179,18 @@ inline void momentumRatePass(State& momentumRates, const PlanarBodyOf<V> bodies[
   });
 }
 
-// Hamilton's equations of one figure, or of the figures in the lanes, on the planar model.
+// Hamilton's equations of one figure, or of the figures in the lanes: reads the model and the
+// torques' drives, writes the bodies' records and the PD torques. The table is a copy the caller
+// made, which the passes' own stores cannot touch.
 template <typename V, typename State, typename Torques>
-inline void evaluatePlanar(PlanarBodyOf<V> bodies[jointCount], Torques& torques, const State& p,
+inline void evaluatePlanar(const FigureModel& model, const SineTable& table,
+                           PlanarBodyOf<V> bodies[jointCount], Torques& torques, const State& p,
                            const State& q, State& momentumRates, State& jointRates) {
-  const FigureModel& model = figureModel;
-  trigonometryPass(bodies, q);
+  trigonometryPass(bodies, table, q);
   gravityPass(bodies, model);
   articulatedPass(bodies, model, p);
   jointRatePass(jointRates, bodies, model, p);
-  if constexpr (std::is_same_v<V, double>) {
-    pdJointTorques(torques.pdTorques, jointRates, q, torques.torsoDamping);
-  } else {
-    pdJointTorquesOf(torques.pdTorques, jointRates, q, torques.torsoDamping);
-  }
+  pdJointTorques(torques.pdTorques, jointRates, q, torques.torsoDamping);
   gravityLoadPass(bodies, model);
   momentumRatePass(momentumRates, bodies, torques);
 }

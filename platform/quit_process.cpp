@@ -1,7 +1,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "quit.h"
+#include "platform.h"
 
 void quitProgram() {
   std::cout.flush();

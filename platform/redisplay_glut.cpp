@@ -1,5 +1,5 @@
 #include <GL/freeglut.h>
 
-#include "redisplay.h"
+#include "platform.h"
 
 void requestRedisplay() { glutPostRedisplay(); }

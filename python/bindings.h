@@ -4,7 +4,12 @@
 
 #include <pybind11/pybind11.h>
 
+#include "figure_model.h"
+
 namespace py = pybind11;
+
+// The figure model of every crowd and call of the module, built on first use.
+const FigureModel& moduleModel();
 
 void bindCrowd(py::module_& module);
 void bindFigure(py::module_& module);

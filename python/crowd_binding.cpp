@@ -6,20 +6,16 @@
 #include "arguments.h"
 #include "bindings.h"
 #include "crowd.h"
-#include "forward_dynamics.h"
 
 namespace {
 
-// The records of one crowd and the workspace its steps run in, so that crowds stepped on
-// different threads share nothing but the constant model and sine table.
+// A crowd of its own (crowds stepped on different threads share nothing but the read-only model
+// and sine table), and the lock that lets one step at a time reach it, whichever thread calls.
 struct PyCrowd {
-  FigureState angles[figureCount] = {};
-  FigureState momenta[figureCount] = {};
-  FigureWorkspace workspace = {};
-  // One step at a time per crowd, whichever thread calls it.
+  Crowd crowd;
   std::mutex stepping;
 
-  PyCrowd() { startCrowd(momenta, angles); }
+  PyCrowd() { startCrowd(crowd, moduleModel(), ratesAtRest); }
 };
 
 // A (100, 13) view of the records, which keeps the crowd alive while it exists.
@@ -39,8 +35,10 @@ void step(PyCrowd& crowd, long long ticks, int limbMode, int torsoMode, double h
   checkTimeStep(h);
   py::gil_scoped_release released;
   const std::lock_guard<std::mutex> lock(crowd.stepping);
+  crowd.crowd.limbDriveMode = limbMode;
+  crowd.crowd.torsoDriveMode = torsoMode;
   for (long long tick = 0; tick < ticks; ++tick) {
-    stepCrowd(crowd.workspace, crowd.momenta, crowd.angles, limbMode, torsoMode, h);
+    stepCrowd(crowd.crowd, h);
   }
 }
 
@@ -66,10 +64,16 @@ disturb each other.
 )doc")
       .def(py::init<>(), "A crowd in the demo's start-up state.")
       .def_property_readonly(
-          "q", [](py::object self) { return recordsView(self.cast<PyCrowd&>().angles, self); },
+          "q",
+          [](py::object self) {
+            return recordsView(self.cast<PyCrowd&>().crowd.jointAngles, self);
+          },
           "Joint angles, rad: float64 view of shape (100, 13), row = record 10 * row + column.")
       .def_property_readonly(
-          "p", [](py::object self) { return recordsView(self.cast<PyCrowd&>().momenta, self); },
+          "p",
+          [](py::object self) {
+            return recordsView(self.cast<PyCrowd&>().crowd.jointMomenta, self);
+          },
           "Generalized momenta, kg m^2/s: float64 view of shape (100, 13).")
       .def("step", &step, py::arg("ticks") = 1, py::arg("limb_mode") = 0, py::arg("torso_mode") = 0,
            py::arg("time_step") = timeStep, R"doc(

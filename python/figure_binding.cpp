@@ -29,7 +29,7 @@ ArrayPair evaluateFigure(const py::array& q, const py::array& p, int row, int co
   FigureWorkspace workspace = {};
   FigureState jointRates, momentumRates;
   setFigureDrives(workspace.torques, limbMode, torsoMode, row, column);
-  evaluateDerivatives(workspace, momenta, angles, momentumRates, jointRates);
+  evaluateDerivatives(moduleModel(), workspace, momenta, angles, momentumRates, jointRates);
   if (output == FigureOutput::Rates) {
     return {figureArray(jointRates), figureArray(momentumRates)};
   }
@@ -42,7 +42,7 @@ std::pair<double, double> energy(const py::array& q, const py::array& p) {
   readFigureState(momenta, p, "p");
   FigureWorkspace workspace = {};
   double kinetic = 0.0, potential = 0.0;
-  figureEnergy(workspace, kinetic, potential, momenta, angles);
+  figureEnergy(moduleModel(), workspace, kinetic, potential, momenta, angles);
   return {kinetic, potential};
 }
 

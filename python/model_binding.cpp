@@ -14,7 +14,7 @@
 
 namespace {
 
-// The model has no state of its own in Python: every attribute reads figureModel afresh.
+// The model has no state of its own in Python: every attribute reads the module's model afresh.
 struct ModelView {};
 
 // A new array of the given shape filled by fill(values), then made read-only.
@@ -30,7 +30,7 @@ template <typename Field>
 py::array_t<double> perBody(Field field) {
   return readOnly<double>({jointCount}, [&](double* out) {
     for (int k = 0; k < jointCount; ++k) {
-      out[k] = field(figureModel.bodies[k], k);
+      out[k] = field(moduleModel().bodies[k], k);
     }
   });
 }
@@ -64,7 +64,7 @@ motion and z along the joint axes; the base frame has y up.
           "parents",
           [](const ModelView&) {
             return readOnly<int>({jointCount}, [](int* out) {
-              for (int k = 0; k < jointCount; ++k) out[k] = figureModel.bodies[k].parent;
+              for (int k = 0; k < jointCount; ++k) out[k] = moduleModel().bodies[k].parent;
             });
           },
           "Each body's parent body, -1 for the Torso (hung from the fixed base).")
@@ -89,7 +89,8 @@ motion and z along the joint axes; the base frame has y up.
           [](const ModelView&) {
             return readOnly<double>({jointCount, 3}, [](double* out) {
               for (int k = 0; k < jointCount; ++k)
-                for (int i = 0; i < 3; ++i) out[3 * k + i] = figureModel.bodies[k].centreOfMass[i];
+                for (int i = 0; i < 3; ++i)
+                  out[3 * k + i] = moduleModel().bodies[k].centreOfMass[i];
             });
           },
           "Each body's centre of mass in its own frame, m: shape (13, 3), (x, y, z).")
@@ -102,7 +103,7 @@ motion and z along the joint axes; the base frame has y up.
               for (int k = 0; k < jointCount; ++k)
                 for (int i = 0; i < 3; ++i)
                   for (int j = 0; j < 3; ++j)
-                    out[9 * k + 3 * i + j] = figureModel.bodies[k].rotationalInertia[entry[i][j]];
+                    out[9 * k + 3 * i + j] = moduleModel().bodies[k].rotationalInertia[entry[i][j]];
             });
           },
           "Each body's rotational inertia about its joint, in its own frame, kg m^2: shape (13, 3, "
@@ -111,7 +112,7 @@ motion and z along the joint axes; the base frame has y up.
           "gravity",
           [](const ModelView&) {
             return readOnly<double>({3}, [](double* out) {
-              for (int i = 0; i < 3; ++i) out[i] = figureModel.gravity[i];
+              for (int i = 0; i < 3; ++i) out[i] = moduleModel().gravity[i];
             });
           },
           "Gravity's acceleration in the base frame (y up), m/s^2.")

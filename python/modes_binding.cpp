@@ -28,14 +28,16 @@ Modes figureModesAt(int limbMode, int torsoMode, int diagonal, double h) {
   }
   checkTimeStep(h);
   // The tool's own sequence: the drives of a figure on the diagonal, Newton from the start pose,
-  // then the linearization there (in the program's workspace, under the GIL).
-  setDiagonalDrives(limbMode, torsoMode, diagonal);
+  // then the linearization there, in a workspace of the call's own.
+  const FigureModel& model = moduleModel();
+  FigureWorkspace workspace = {};
+  setDiagonalDrives(workspace.torques, limbMode, torsoMode, diagonal);
   FigureState start = {}, equilibrium;
   startingPose(start);
   Modes out;
-  out.residual = findEquilibrium(equilibrium, start);
+  out.residual = findEquilibrium(model, workspace, equilibrium, start);
   StateMatrix a;
-  linearize(a, equilibrium);
+  linearize(model, workspace, a, equilibrium);
   const std::vector<FigureMode> modes = figureModes(a, h);
   out.equilibrium = figureArray(equilibrium);
   out.eigenvalues = py::array_t<std::complex<double>>(stateSize);

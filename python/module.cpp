@@ -1,7 +1,6 @@
 // The papercrowd module: the figure and the crowd as a library with numpy arrays.
 #include "bindings.h"
-#include "crowd_threads.h"
-#include "figure_model.h"
+#include "parallel_for.h"
 #include "version.h"
 
 PYBIND11_MODULE(papercrowd, module) {
@@ -19,10 +18,8 @@ modes          one figure's equilibrium, its modes and what a tick does to each
 Units: m, kg, s, rad; momenta in kg m^2/s, torques in N m, energy in J.
 )doc";
   module.attr("__version__") = PAPERCROWD_VERSION;
-  // The model and its sine table, built once for every crowd and call.
-  buildFigureModel();
   // Every crowd's step spreads its figures over the machine's cores.
-  setCrowdThreads(0);
+  setPoolThreads(0);
   bindModel(module);
   bindCrowd(module);
   bindFigure(module);

@@ -14,8 +14,6 @@ struct Camera {
   float pitch;
 };
 
-extern Camera camera;
-
 // Start-up puts the eye on a circle about the vertical axis: its radius, the angle on it (rad) and
 // the height. With the program-load yaw of pi it then looks at the sphere's centre.
 constexpr double cameraCircleRadius = 100;

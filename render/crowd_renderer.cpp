@@ -6,8 +6,6 @@
 
 #include <cmath>
 
-#include "camera.h"
-#include "crowd.h"
 #include "sphere_layout.h"
 #include "sprite_quad.h"
 
@@ -55,7 +53,7 @@ void advanceHeadSwing(float& tilt, float& tiltSpeed) {
 }
 
 // Projection, view from the camera, alpha test reference, depth test and grey linear fog.
-static void setUpFrame() {
+static void setUpFrame(const Camera& camera) {
   glClearColor(1, 1, 1, 0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -131,8 +129,8 @@ static void drawFigure(const FigureState& angles, double latitude, double longit
   glPopMatrix();
 }
 
-void drawScene() {
-  setUpFrame();
+void drawFrame(const Camera& camera, const FigureState angles[figureCount]) {
+  setUpFrame(camera);
 
   // The ring rotations are not undone: ring r turns by the sum of the turns of rings 0 to r.
   const SphereLayout& layout = sphereLayout();
@@ -140,7 +138,7 @@ void drawScene() {
     const SphereRing& ring = layout.rings[r];
     glRotatef(static_cast<float>(advanceRingSpin(spinAngle)), 0, 1, 0);
     for (int n = ring.firstFigure; n < ring.firstFigure + ring.figureCount; ++n)
-      drawFigure(jointAngles[n], ring.latitude, layout.longitudes[n]);
+      drawFigure(angles[n], ring.latitude, layout.longitudes[n]);
   }
 
   glutSwapBuffers();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "camera.h"
+#include "crowd_grid.h"
 #include "figure_drawing.h"
+#include "figure_state.h"
 #include "sprites.h"
 
 // Program-wide scene state; the desktop program never resets it.
@@ -24,8 +27,9 @@ constexpr float fogColour[4] = {0.4f, 0.4f, 0.4f, 1.0f};
 // The rings and the head's swing back as at program load (the page's reset).
 void resetSceneState();
 
-// GLUT display callback: one frame of the 96 figures on the sphere, then a buffer swap.
-void drawScene();
+// One frame of the 96 figures on the sphere seen from the camera, each posed by its record's
+// joint angles, then a buffer swap. The demo's display callback draws its crowd with it.
+void drawFrame(const Camera& camera, const FigureState angles[figureCount]);
 
 // Draws one sprite as a textured quad in the current modelview frame, which it leaves unchanged.
 void drawSprite(const BodySprite& sprite);

@@ -7,8 +7,8 @@ function whose name starts with a given prefix, the instructions executed inside
 
   scripts/count-instructions.py BUILD_DIR [BENCHMARK FUNCTION_PREFIX]...
 
-With no pairs it counts one evaluation (BM_EvaluateDerivatives, evaluateDerivativesPlanar) and
-one crowd tick at each lane width on one thread (BM_CrowdTick/1, /2 and /4, stepCrowd(int, int)).
+With no pairs it counts one evaluation (BM_EvaluateDerivatives, evaluateDerivatives) and one crowd
+tick at each lane width on one thread (BM_CrowdTick/1, /2 and /4, stepCrowd).
 Threads other than the caller's are not counted: measure ticks on one thread.
 """
 import os
@@ -18,10 +18,10 @@ import sys
 import tempfile
 
 DEFAULT_PAIRS = [
-    ("BM_EvaluateDerivatives", "evaluateDerivativesPlanar(FigureWorkspace&"),
-    ("BM_CrowdTick/1", "stepCrowd(int"),
-    ("BM_CrowdTick/2", "stepCrowd(int"),
-    ("BM_CrowdTick/4", "stepCrowd(int"),
+    ("BM_EvaluateDerivatives", "evaluateDerivatives(FigureModel const&"),
+    ("BM_CrowdTick/1", "stepCrowd(Crowd&"),
+    ("BM_CrowdTick/2", "stepCrowd(Crowd&"),
+    ("BM_CrowdTick/4", "stepCrowd(Crowd&"),
 ]
 
 

@@ -11,11 +11,12 @@ demo_packages=(
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libxtst-dev libxfixes-dev
   xvfb xauth x11-utils imagemagick
 )
-# The rest of the build and the tests.
+# The rest of the build and the tests. clang-tools-14 brings clang-cl, lld and llvm the linker and
+# librarian of the MSVC-mode compile check.
 packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xdotool x11-apps
-  clang libclang-rt-14-dev llvm clang-format git
+  clang libclang-rt-14-dev llvm lld clang-tools-14 clang-format git
   g++-mingw-w64-x86-64
   g++-aarch64-linux-gnu
   libeigen3-dev

@@ -2,6 +2,7 @@
 // still draws the crowd as it is without moving the rings' turn or the head's swing on.
 
 #include "crowd_renderer.h"
+#include "display.h"
 #include "energy_history.h"
 #include "main_loop_web.h"
 

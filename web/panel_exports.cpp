@@ -5,16 +5,14 @@
 
 #include <cstdint>
 
-#include "camera.h"
 #include "camera_input.h"
-#include "crowd.h"
 #include "crowd_renderer.h"
+#include "demo_state.h"
 #include "energy_history.h"
 #include "idle_tick.h"
-#include "joint_drives.h"
 #include "main_loop_web.h"
 #include "page.h"
-#include "pointer.h"
+#include "platform.h"
 #include "sphere_layout.h"
 #include "start_up.h"
 
@@ -55,8 +53,8 @@ EMSCRIPTEN_KEEPALIVE void papercrowd_reset() {
   if (loopCallbacks.ended) return;
   setUpStartState();
   resetSceneState();
-  limbDriveMode = 0;
-  torsoDriveMode = 0;
+  crowd.limbDriveMode = 0;
+  crowd.torsoDriveMode = 0;
   tickCount = 0;
   mouseLook = 1;
   showCursor(true);
@@ -70,8 +68,8 @@ EMSCRIPTEN_KEEPALIVE void papercrowd_reset() {
 EMSCRIPTEN_KEEPALIVE void papercrowd_key(int glutKey) { deliverSpecialKey(glutKey); }
 
 EMSCRIPTEN_KEEPALIVE double papercrowd_ticks() { return static_cast<double>(tickCount); }
-EMSCRIPTEN_KEEPALIVE int papercrowd_limb_mode() { return limbDriveMode; }
-EMSCRIPTEN_KEEPALIVE int papercrowd_torso_mode() { return torsoDriveMode; }
+EMSCRIPTEN_KEEPALIVE int papercrowd_limb_mode() { return crowd.limbDriveMode; }
+EMSCRIPTEN_KEEPALIVE int papercrowd_torso_mode() { return crowd.torsoDriveMode; }
 EMSCRIPTEN_KEEPALIVE int papercrowd_mouse_look() { return mouseLook == -1 ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int papercrowd_context_lost() { return loopControl.contextLost ? 1 : 0; }
 
@@ -79,7 +77,7 @@ EMSCRIPTEN_KEEPALIVE int papercrowd_context_lost() { return loopControl.contextL
 EMSCRIPTEN_KEEPALIVE double papercrowd_state(int record, int k) {
   const int r = clamp(record, 0, figureCount - 1);
   const int j = clamp(k, 0, 2 * jointCount - 1);
-  return j < jointCount ? jointAngles[r][j] : jointMomenta[r][j - jointCount];
+  return j < jointCount ? crowd.jointAngles[r][j] : crowd.jointMomenta[r][j - jointCount];
 }
 
 // The camera: 0 x, 1 y, 2 z, 3 yaw, 4 pitch.

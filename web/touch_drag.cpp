@@ -7,7 +7,7 @@
 
 #include "camera_input.h"
 #include "main_loop_web.h"
-#include "pointer.h"
+#include "platform.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "camera.h"
 #include "crowd_renderer.h"
+#include "demo_state.h"
 #include "fake_pointer.h"
 #include "idle_tick.h"
-#include "joint_drives.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ class CameraInput : public ::testing::Test {
   void SetUp() override {
     camera = Camera{0.0, 0.0, 100.0, startYaw, 0.0f};
     mouseLook = 1;
-    limbDriveMode = 0;
-    torsoDriveMode = 0;
+    crowd.limbDriveMode = 0;
+    crowd.torsoDriveMode = 0;
     redrawDivisor = 3;
     fakePointer = FakePointer{};
   }
@@ -100,8 +100,8 @@ class DriveKeys : public CameraInput, public ::testing::WithParamInterface<Drive
 TEST_P(DriveKeys, SetTheTwoModes) {
   const DriveCase& c = GetParam();
   for (int key : c.keys) onSpecialKey(key, 0, 0);
-  EXPECT_EQ(limbDriveMode, c.limb);
-  EXPECT_EQ(torsoDriveMode, c.torso);
+  EXPECT_EQ(crowd.limbDriveMode, c.limb);
+  EXPECT_EQ(crowd.torsoDriveMode, c.torso);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -141,8 +141,8 @@ TEST_P(OtherKey, ChangesNothing) {
   EXPECT_EQ(camera.z, 100.0);
   EXPECT_EQ(camera.yaw, startYaw);
   EXPECT_EQ(camera.pitch, 0.0f);
-  EXPECT_EQ(limbDriveMode, 0);
-  EXPECT_EQ(torsoDriveMode, 0);
+  EXPECT_EQ(crowd.limbDriveMode, 0);
+  EXPECT_EQ(crowd.torsoDriveMode, 0);
   EXPECT_EQ(mouseLook, 1);
   EXPECT_EQ(redrawDivisor, 3);
   EXPECT_EQ(fakePointer.moves, 0);

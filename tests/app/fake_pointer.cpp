@@ -1,6 +1,6 @@
 #include "fake_pointer.h"
 
-#include "pointer.h"
+#include "platform.h"
 
 FakePointer fakePointer;
 

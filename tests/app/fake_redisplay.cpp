@@ -1,7 +1,7 @@
 #include "fake_redisplay.h"
 
 #include "idle_tick.h"
-#include "redisplay.h"
+#include "platform.h"
 
 FakeRedisplay fakeRedisplay;
 

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "camera_input.h"
-#include "crowd.h"
+#include "demo_state.h"
 #include "fake_pointer.h"
 #include "fake_redisplay.h"
-#include "joint_drives.h"
+#include "start_up.h"
 
 namespace {
 
 class IdleTick : public ::testing::TestWithParam<int> {
  protected:
-  static void SetUpTestSuite() { setUpCrowd(); }
+  static void SetUpTestSuite() { setUpStartState(); }
   void SetUp() override {
     tickCount = 0;
     mouseLook = 1;
@@ -31,9 +31,9 @@ TEST_P(IdleTick, RequestsAFrameOnEveryDivisorthTick) {
   redrawDivisor = GetParam();
   std::vector<std::uint64_t> expected;
   for (int tick = 1; tick <= 12; ++tick) {
-    const double torsoBefore = jointAngles[99][0];
+    const double torsoBefore = crowd.jointAngles[99][0];
     idleTick();
-    EXPECT_NE(jointAngles[99][0], torsoBefore) << "tick " << tick << " left the last record";
+    EXPECT_NE(crowd.jointAngles[99][0], torsoBefore) << "tick " << tick << " left the last record";
     if (tick % redrawDivisor == 0) expected.push_back(static_cast<std::uint64_t>(tick));
     ASSERT_EQ(fakeRedisplay.requests, static_cast<int>(expected.size())) << "after tick " << tick;
   }
@@ -57,11 +57,18 @@ struct CrowdAngles {
 
 template <typename Tick>
 CrowdAngles threeTicksFromTheStart(Tick tick) {
-  setUpCrowd();
+  setUpStartState();
   for (int i = 0; i < 3; ++i) tick();
   CrowdAngles out;
-  std::memcpy(out.angles, jointAngles, sizeof out.angles);
+  std::memcpy(out.angles, crowd.jointAngles, sizeof out.angles);
   return out;
+}
+
+// Three ticks of the demo's crowd with the given drive modes.
+void stepWithModes(int limbMode, int torsoMode) {
+  crowd.limbDriveMode = limbMode;
+  crowd.torsoDriveMode = torsoMode;
+  stepCrowd(crowd);
 }
 
 // The six pairs of drive modes each move the crowd differently, so that ending up as one of them
@@ -70,7 +77,7 @@ TEST(DriveModes, EachPairMovesTheCrowdDifferently) {
   std::vector<CrowdAngles> crowds;
   for (int limb = 0; limb < 2; ++limb)
     for (int torso = -1; torso <= 1; ++torso)
-      crowds.push_back(threeTicksFromTheStart([&] { stepCrowd(limb, torso); }));
+      crowds.push_back(threeTicksFromTheStart([&] { stepWithModes(limb, torso); }));
   for (std::size_t i = 0; i < crowds.size(); ++i)
     for (std::size_t j = i + 1; j < crowds.size(); ++j)
       EXPECT_FALSE(crowds[i] == crowds[j]) << "mode pairs " << i << " and " << j;
@@ -90,11 +97,10 @@ class DriveKeysToFigures : public ::testing::TestWithParam<DriveCase> {};
 
 TEST_P(DriveKeysToFigures, MoveTheCrowdAsItsModesDo) {
   const DriveCase& c = GetParam();
-  const CrowdAngles byModes = threeTicksFromTheStart([&] { stepCrowd(c.limbMode, c.torsoMode); });
+  const CrowdAngles byModes =
+      threeTicksFromTheStart([&] { stepWithModes(c.limbMode, c.torsoMode); });
 
   mouseLook = 1;
-  limbDriveMode = 0;
-  torsoDriveMode = 0;
   bool pressed = false;
   const CrowdAngles afterKeys = threeTicksFromTheStart([&] {
     if (!pressed)

@@ -8,7 +8,8 @@
 
 #include "crowd.h"
 #include "crowd_lanes.h"
-#include "crowd_threads.h"
+#include "figure_model.h"
+#include "parallel_for.h"
 
 namespace {
 
@@ -23,10 +24,10 @@ void noteAllocation() {
 
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define ALLOCATIONS_BY_SANITIZER 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define ALLOCATIONS_BY_SANITIZER 1
 #endif
 #endif
@@ -34,8 +35,8 @@ void noteAllocation() {
 #ifdef ALLOCATIONS_BY_SANITIZER
 #include <sanitizer/allocator_interface.h>
 
-// AddressSanitizer owns malloc and operator new and cannot share them; it reports every
-// allocation to a hook instead.
+// AddressSanitizer and ThreadSanitizer own malloc and operator new and cannot share them; they
+// report every allocation to a hook instead.
 static void onAllocation(const volatile void*, std::size_t) { noteAllocation(); }
 static void onRelease(const volatile void*) {}
 [[maybe_unused]] static const int hooksInstalled =
@@ -75,6 +76,22 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 #endif
 
+// The model and the crowd, built before anything is counted.
+FigureModel model;
+Crowd crowd;
+
+void startTheCrowd() {
+  buildFigureModel(model);
+  startCrowd(crowd, model, ratesAtRest);
+}
+
+// One tick with the given drive modes.
+void tick(int limbMode, int torsoMode) {
+  crowd.limbDriveMode = limbMode;
+  crowd.torsoDriveMode = torsoMode;
+  stepCrowd(crowd);
+}
+
 TEST(Allocation, CountersSeeAllocations) {
   counting = true;
   allocations = 0;
@@ -89,30 +106,30 @@ TEST(Allocation, CountersSeeAllocations) {
 
 // At every lane width: one figure at a time, two lanes, and the widest this machine has.
 TEST(Allocation, SteppingTheCrowdAllocatesNothing) {
-  setUpCrowd();
+  startTheCrowd();
   for (int lanes : {1, 2, 0}) {
-    setCrowdLanes(lanes);
-    stepCrowd(0, 0);
+    crowd.laneWidth = lanes;
+    tick(0, 0);
     counting = true;
     allocations = 0;
     const int modes[][2] = {{0, 0}, {1, 0}, {1, -1}, {0, 1}, {2, 7}};
     for (const auto& m : modes) {
-      for (int tick = 0; tick < 200; ++tick) stepCrowd(m[0], m[1]);
+      for (int t = 0; t < 200; ++t) tick(m[0], m[1]);
     }
     counting = false;
-    EXPECT_EQ(allocations.load(), 0) << crowdLanes() << " lanes";
+    EXPECT_EQ(allocations.load(), 0) << crowdLaneWidth(lanes) << " lanes";
   }
 }
 
 // On the pool of threads: started once, then no tick allocates.
 TEST(Allocation, SteppingTheCrowdOnThreadsAllocatesNothing) {
-  setUpCrowd();
-  setCrowdThreads(3);
-  stepCrowd(0, 0);
+  startTheCrowd();
+  setPoolThreads(3);
+  tick(0, 0);
   counting = true;
   allocations = 0;
-  for (int tick = 0; tick < 200; ++tick) stepCrowd(1, -1);
+  for (int t = 0; t < 200; ++t) tick(1, -1);
   counting = false;
-  setCrowdThreads(1);
+  setPoolThreads(1);
   EXPECT_EQ(allocations.load(), 0);
 }

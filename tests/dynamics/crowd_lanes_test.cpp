@@ -8,39 +8,36 @@
 #include <vector>
 
 #include "crowd.h"
-#include "forward_dynamics.h"
+#include "dense_oracle.h"
+#include "figure_step.h"
+#include "lane_group_step.h"
 #include "test_states.h"
 
 namespace {
 
-struct CrowdRun {
-  FigureState momenta[figureCount];
-  FigureState angles[figureCount];
-  FigureWorkspace workspace;
-};
-
 // A crowd in which neighbours differ: figure i takes the momenta of one table state and the
 // angles of another, so a lane that read its neighbour's figure would show.
-void fillFromTable(CrowdRun& run) {
+void fillFromTable(Crowd& crowd) {
+  startCrowd(crowd, builtModel(), ratesAtRest);
   const std::vector<TestState> states = makeTestStates();
   const int n = static_cast<int>(states.size());
   for (int i = 0; i < figureCount; ++i) {
-    run.momenta[i] = states[i % n].p;
-    run.angles[i] = states[(7 * i + 3) % n].q;
+    crowd.jointMomenta[i] = states[i % n].p;
+    crowd.jointAngles[i] = states[(7 * i + 3) % n].q;
   }
-  run.workspace = FigureWorkspace{};
 }
 
-// Ticks through every drive mode, including a torso mode that leaves the torso drive as it was.
-void stepModes(CrowdRun& run, int lanes) {
-  ASSERT_EQ(setCrowdLanes(lanes), lanes);
-  const int modes[][2] = {{0, 0}, {1, -1}, {0, 1}, {1, 7}};
-  for (const auto& m : modes) {
+// Every drive mode, including a torso mode that leaves the torso drive as it was.
+constexpr int driveModes[][2] = {{0, 0}, {1, -1}, {0, 1}, {1, 7}};
+
+void stepModes(Crowd& crowd) {
+  for (const auto& m : driveModes) {
+    crowd.limbDriveMode = m[0];
+    crowd.torsoDriveMode = m[1];
     for (int tick = 0; tick < 5; ++tick) {
-      stepCrowd(run.workspace, run.momenta, run.angles, m[0], m[1], 0.0105);
+      stepCrowd(crowd, 0.0105);
     }
   }
-  setCrowdLanes(0);
 }
 
 // The same bits in every value, where any NaN matches any NaN: which operand's NaN an operation
@@ -55,45 +52,90 @@ bool sameBits(const FigureState& a, const FigureState& b) {
   return true;
 }
 
-class CrowdLanes : public ::testing::TestWithParam<int> {};
-
-TEST_P(CrowdLanes, EveryFigureEndsWithTheOneFigureStepsBits) {
-  const int lanes = GetParam();
-  setUpCrowd();
-  if (widestCrowdLanes() < lanes) {
-    GTEST_SKIP() << "this processor has no " << lanes << "-lane path (AVX2)";
-  }
-  static CrowdRun alone, sideBySide;
-  fillFromTable(alone);
-  fillFromTable(sideBySide);
-  stepModes(alone, 1);
-  stepModes(sideBySide, lanes);
-  EXPECT_EQ(alone.workspace.lanesStepped, 1);
-  EXPECT_EQ(sideBySide.workspace.lanesStepped, lanes) << "the dispatcher ran another width";
+void expectSameCrowds(const Crowd& alone, const Crowd& sideBySide) {
   for (int i = 0; i < figureCount; ++i) {
-    ASSERT_TRUE(sameBits(alone.momenta[i], sideBySide.momenta[i])) << "momenta of figure " << i;
-    ASSERT_TRUE(sameBits(alone.angles[i], sideBySide.angles[i])) << "angles of figure " << i;
+    ASSERT_TRUE(sameBits(alone.jointMomenta[i], sideBySide.jointMomenta[i]))
+        << "momenta of figure " << i;
+    ASSERT_TRUE(sameBits(alone.jointAngles[i], sideBySide.jointAngles[i]))
+        << "angles of figure " << i;
   }
   // Between ticks the torques hold the last figure's drives and PD torques, at any width.
-  const JointTorques& a = alone.workspace.torques;
-  const JointTorques& b = sideBySide.workspace.torques;
+  const JointTorques& a = alone.torques;
+  const JointTorques& b = sideBySide.torques;
   EXPECT_EQ(a.torsoDamping, b.torsoDamping);
   EXPECT_TRUE(sameBits(a.driveTorques, b.driveTorques));
   EXPECT_TRUE(sameBits(a.pdTorques, b.pdTorques));
 }
 
+Crowd alone, sideBySide;
+
+class CrowdLanes : public ::testing::TestWithParam<int> {};
+
+TEST_P(CrowdLanes, EveryFigureEndsWithTheOneFigureStepsBits) {
+  const int lanes = GetParam();
+  if (widestCrowdLanes() < lanes) {
+    GTEST_SKIP() << "this processor has no " << lanes << "-lane path (AVX2)";
+  }
+  fillFromTable(alone);
+  fillFromTable(sideBySide);
+  alone.laneWidth = 1;
+  sideBySide.laneWidth = lanes;
+  ASSERT_EQ(crowdLaneWidth(lanes), lanes);
+  stepModes(alone);
+  stepModes(sideBySide);
+  expectSameCrowds(alone, sideBySide);
+  // The group code the dispatcher picks for the width says how many figures it stepped at once.
+  static FigureWorkspace workspace;
+  EXPECT_EQ(stepFigureRange(builtModel(), workspace, sideBySide.jointMomenta,
+                            sideBySide.jointAngles, 0, 0, 0.0105, lanes, 0, figureCount),
+            lanes)
+      << "the dispatcher ran another width";
+}
+
 INSTANTIATE_TEST_SUITE_P(Widths, CrowdLanes, ::testing::Values(2, 4),
                          [](const auto& info) { return std::to_string(info.param) + "Lanes"; });
 
-// A machine without AVX2 takes the two-lane path: asking for four there gives two, and forcing
+// The portable lanes, plain arrays of doubles, which a compiler without vector extensions steps
+// the crowd in: the one-figure step's bits at two and at four lanes (a width such a build never
+// runs, checked here all the same).
+template <int N>
+void expectArrayLanesGiveTheOneFigureBits() {
+  const FigureModel& model = builtModel();
+  fillFromTable(alone);
+  fillFromTable(sideBySide);
+  static FigureWorkspace one, arrays;
+  one = arrays = FigureWorkspace{};
+  for (const auto& m : driveModes) {
+    for (int tick = 0; tick < 5; ++tick) {
+      for (int i = 0; i < figureCount; ++i) {
+        stepFigure(model, one, alone.jointMomenta[i], alone.jointAngles[i], m[0], m[1],
+                   i / crowdColumns, i % crowdColumns, 0.0105);
+      }
+      for (int first = 0; first < figureCount; first += N) {
+        ASSERT_EQ(stepLaneGroup<ArrayLanes<N>>(model, arrays, sideBySide.jointMomenta,
+                                               sideBySide.jointAngles, m[0], m[1], 0.0105, first),
+                  N);
+      }
+    }
+  }
+  alone.torques = one.torques;
+  sideBySide.torques = arrays.torques;
+  expectSameCrowds(alone, sideBySide);
+}
+
+TEST(CrowdLanesPortable, ArraysOfTwoAndFourGiveTheOneFigureBits) {
+  expectArrayLanesGiveTheOneFigureBits<2>();
+  expectArrayLanesGiveTheOneFigureBits<4>();
+}
+
+// A machine without AVX2 takes the two-lane path: asking for four there gives two, and asking for
 // two gives two on any machine.
-TEST(CrowdLanesChoice, ForcedWidthsAndTheWidest) {
-  EXPECT_EQ(setCrowdLanes(2), 2);
-  EXPECT_EQ(crowdLanes(), 2);
-  EXPECT_EQ(setCrowdLanes(1), 1);
-  EXPECT_EQ(setCrowdLanes(4), widestCrowdLanes());
-  EXPECT_EQ(setCrowdLanes(3), widestCrowdLanes()) << "an unknown width becomes the widest";
-  EXPECT_EQ(setCrowdLanes(0), widestCrowdLanes());
+TEST(CrowdLanesChoice, AskedWidthsAndTheWidest) {
+  EXPECT_EQ(crowdLaneWidth(2), 2);
+  EXPECT_EQ(crowdLaneWidth(1), 1);
+  EXPECT_EQ(crowdLaneWidth(4), widestCrowdLanes());
+  EXPECT_EQ(crowdLaneWidth(3), widestCrowdLanes()) << "an unknown width becomes the widest";
+  EXPECT_EQ(crowdLaneWidth(0), widestCrowdLanes());
 #if defined(__x86_64__) && !defined(_WIN32)
   EXPECT_EQ(widestCrowdLanes(), __builtin_cpu_supports("avx2") ? 4 : 2);
 #endif

@@ -83,15 +83,15 @@ void multiply6(double y[6], const Matrix6& a, const double x[6]) {
   }
 }
 
-void jointSpaceInertia(double h[jointCount][jointCount], const FigureModel& model,
+void jointSpaceInertia(double h[jointCount][jointCount], const GeneralModel& model,
                        const double sinQ[jointCount], const double cosQ[jointCount]) {
   // jacobian[k][i][j]: component i of body k's velocity per unit rate of joint j.
-  static double jacobian[jointCount][6][jointCount];
+  double jacobian[jointCount][6][jointCount];
   for (int k = 0; k < jointCount; ++k) {
-    const BodyModel& body = model.bodies[k];
+    const BodyModel& body = model.figure.bodies[k];
     Matrix6 x;
-    denseMotionTransform(x, body.jointOffset, body.axialOffset, body.twistSin, body.twistCos,
-                         sinQ[k], cosQ[k]);
+    denseMotionTransform(x, body.jointOffset, model.axialOffset[k], model.twistSin[k],
+                         model.twistCos[k], sinQ[k], cosQ[k]);
     for (int j = 0; j < jointCount; ++j) {
       double parentColumn[6] = {0, 0, 0, 0, 0, 0};
       if (body.parent != noParent) {
@@ -115,7 +115,7 @@ void jointSpaceInertia(double h[jointCount][jointCount], const FigureModel& mode
     }
   }
   for (int k = 0; k < jointCount; ++k) {
-    const BodyModel& body = model.bodies[k];
+    const BodyModel& body = model.figure.bodies[k];
     Matrix6 m;
     denseRigidInertia(m, body.mass, body.centreOfMass, body.rotationalInertia);
     for (int a = 0; a < jointCount; ++a) {
@@ -169,19 +169,20 @@ void solveDense(double x[jointCount], const double a[jointCount][jointCount],
   }
 }
 
-void oracleJointRates(FigureState& rates, const FigureModel& model, const FigureState& p,
+void oracleJointRates(FigureState& rates, const GeneralModel& model, const FigureState& p,
                       const FigureState& q) {
+  const SineTable& table = figureSineTable();
   double s[jointCount], c[jointCount];
   for (int k = 0; k < jointCount; ++k) {
-    s[k] = tableSin(q[k]);
-    c[k] = tableCos(q[k]);
+    s[k] = tableSin(table, q[k]);
+    c[k] = tableCos(table, q[k]);
   }
   double h[jointCount][jointCount];
   jointSpaceInertia(h, model, s, c);
   solveDense(rates.values, h, p.values);
 }
 
-double oracleHamiltonian(const FigureModel& model, const FigureState& p, const FigureState& q) {
+double oracleHamiltonian(const GeneralModel& model, const FigureState& p, const FigureState& q) {
   double s[jointCount], c[jointCount];
   for (int k = 0; k < jointCount; ++k) {
     s[k] = std::sin(q[k]);
@@ -201,11 +202,11 @@ double oracleHamiltonian(const FigureModel& model, const FigureState& p, const F
   double origin[jointCount][3];
   double potential = 0.0;
   for (int k = 0; k < jointCount; ++k) {
-    const BodyModel& body = model.bodies[k];
+    const BodyModel& body = model.figure.bodies[k];
     Matrix3 e;
-    denseRotation(e, body.twistSin, body.twistCos, s[k], c[k]);
-    const double r[3] = {body.jointOffset, body.axialOffset * body.twistSin,
-                         -body.axialOffset * body.twistCos};
+    denseRotation(e, model.twistSin[k], model.twistCos[k], s[k], c[k]);
+    const double r[3] = {body.jointOffset, model.axialOffset[k] * model.twistSin[k],
+                         -model.axialOffset[k] * model.twistCos[k]};
     const Matrix3 identity = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     const double zero[3] = {0, 0, 0};
     const Matrix3& parentRotation = body.parent == noParent ? identity : rotation[body.parent];
@@ -225,27 +226,28 @@ double oracleHamiltonian(const FigureModel& model, const FigureState& p, const F
       for (int j = 0; j < 3; ++j) {
         centre += rotation[k][i][j] * body.centreOfMass[j];
       }
-      potential -= body.mass * model.gravity[i] * centre;
+      potential -= body.mass * model.figure.gravity[i] * centre;
     }
   }
   return kinetic + potential;
 }
 
-void ensureFigureModel() {
-  static bool built = false;
-  if (!built) {
-    buildFigureModel();
-    built = true;
-  }
+const FigureModel& builtModel() {
+  static const FigureModel model = [] {
+    FigureModel built;
+    buildFigureModel(built);
+    return built;
+  }();
+  return model;
 }
 
-void twistModel(FigureModel& model) {
+void twistModel(GeneralModel& model) {
   for (int k = 0; k < jointCount; ++k) {
-    BodyModel& body = model.bodies[k];
+    BodyModel& body = model.figure.bodies[k];
     const double twist = 0.4 * k - 2.1;
-    body.twistSin = std::sin(twist);
-    body.twistCos = std::cos(twist);
-    body.axialOffset = 0.1 * (k % 4) - 0.15;
+    model.twistSin[k] = std::sin(twist);
+    model.twistCos[k] = std::cos(twist);
+    model.axialOffset[k] = 0.1 * (k % 4) - 0.15;
     const double c[3] = {0.5, 0.04 * (k % 3), -0.03 * (k % 5) + 0.05};
     body.centreOfMass = Vector3{{c[0], c[1], c[2]}};
     const double m = body.mass;
@@ -257,6 +259,5 @@ void twistModel(FigureModel& model) {
          centroidal[2] - m * c[0] * c[2], centroidal[3] + m * (c2 - c[1] * c[1]),
          centroidal[4] - m * c[1] * c[2], centroidal[5] + m * (c2 - c[2] * c[2])}};
   }
-  model.gravity = Vector3{{0.3, -9.80665, 0.7}};
-  model.planar = isPlanarModel(model);
+  model.figure.gravity = Vector3{{0.3, -9.80665, 0.7}};
 }

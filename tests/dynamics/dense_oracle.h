@@ -6,6 +6,7 @@
 
 #include "figure_model.h"
 #include "figure_state.h"
+#include "general_dynamics.h"
 
 using Matrix6 = double[6][6];
 using Matrix3 = double[3][3];
@@ -28,7 +29,7 @@ void multiply6(double y[6], const Matrix6& a, const double x[6]);
 
 // H = sum over bodies of J_k^T M_k J_k, where J_k maps joint rates to body k's velocity, composed
 // from the dense transforms. sinQ and cosQ are the joint trigonometry to use.
-void jointSpaceInertia(double h[jointCount][jointCount], const FigureModel& model,
+void jointSpaceInertia(double h[jointCount][jointCount], const GeneralModel& model,
                        const double sinQ[jointCount], const double cosQ[jointCount]);
 
 // Solves A x = b by Gaussian elimination with partial pivoting (A and b are copied).
@@ -36,16 +37,16 @@ void solveDense(double x[jointCount], const double a[jointCount][jointCount],
                 const double b[jointCount]);
 
 // Joint rates H(q)^-1 p with the table trigonometry that the dynamics use.
-void oracleJointRates(FigureState& rates, const FigureModel& model, const FigureState& p,
+void oracleJointRates(FigureState& rates, const GeneralModel& model, const FigureState& p,
                       const FigureState& q);
 
 // T + V = p^T H(q)^-1 p / 2 + sum of m g-height, with the library sine and cosine (smooth in q).
-double oracleHamiltonian(const FigureModel& model, const FigureState& p, const FigureState& q);
+double oracleHamiltonian(const GeneralModel& model, const FigureState& p, const FigureState& q);
 
 // Gives every joint a twist and an axial offset, and every body a centre of mass and products
 // of inertia off the plane, with rotational inertias that stay physically consistent: a model
 // only the general 6-D path can evaluate.
-void twistModel(FigureModel& model);
+void twistModel(GeneralModel& model);
 
-// Builds the figure model once per test process.
-void ensureFigureModel();
+// The figure model as the program builds it, built once per test process.
+const FigureModel& builtModel();

@@ -5,13 +5,14 @@
 #include <cmath>
 
 #include "dense_oracle.h"
+#include "figure_tree.h"
 #include "forward_dynamics.h"
 
 namespace {
 
 class FigureModelTest : public ::testing::Test {
  protected:
-  void SetUp() override { ensureFigureModel(); }
+  const FigureModel& figureModel = builtModel();
 };
 
 }  // namespace
@@ -55,44 +56,44 @@ TEST_F(FigureModelTest, BodiesHoldTheFiguresMassesAndShapes) {
   EXPECT_NEAR(totalMass, 10.8, 1e-12);
   EXPECT_EQ(figureModel.gravity[0], 0.0);
   EXPECT_EQ(figureModel.gravity[1], -9.80665);
-  EXPECT_TRUE(figureModel.planar);
+  EXPECT_TRUE(isPlanarModel(figureModel));
 }
 
 // The axes are parallel, so only the mass, the in-plane centre of mass and Izz move the figure:
 // Ixx, Iyy and the products of inertia change nothing, while Izz or the centre of mass does.
 TEST_F(FigureModelTest, OnlyMassCentreOfMassAndIzzMoveTheFigure) {
-  const FigureModel saved = figureModel;
+  static FigureWorkspace workspace;
   FigureState p = {}, q = {};
   for (int k = 0; k < jointCount; ++k) {
     q[k] = 0.3 * std::sin(1.7 * k + 0.2);
     p[k] = 0.5 * std::cos(0.9 * k);
   }
   FigureState momentumRates, rates, expected;
-  evaluateDerivatives(p, q, momentumRates, expected);
+  evaluateDerivatives(figureModel, workspace, p, q, momentumRates, expected);
 
-  for (BodyModel& body : figureModel.bodies) {
+  FigureModel changed = figureModel;
+  for (BodyModel& body : changed.bodies) {
     body.rotationalInertia[0] += 0.4;  // Ixx
     body.rotationalInertia[1] += 0.01;
     body.rotationalInertia[3] += 0.7;  // Iyy
   }
-  evaluateDerivatives(p, q, momentumRates, rates);
+  evaluateDerivatives(changed, workspace, p, q, momentumRates, rates);
   for (int k = 0; k < jointCount; ++k) EXPECT_NEAR(rates[k], expected[k], 1e-12) << k;
 
-  figureModel = saved;
-  figureModel.bodies[RightLowerArm].rotationalInertia[5] += 0.1;
-  evaluateDerivatives(p, q, momentumRates, rates);
+  changed = figureModel;
+  changed.bodies[RightLowerArm].rotationalInertia[5] += 0.1;
+  evaluateDerivatives(changed, workspace, p, q, momentumRates, rates);
   EXPECT_GT(std::fabs(rates[RightLowerArm] - expected[RightLowerArm]), 1e-3);
 
-  figureModel = saved;
-  figureModel.bodies[LeftUpperLeg].centreOfMass[0] = 0.6;
-  evaluateDerivatives(p, q, momentumRates, rates);
+  changed = figureModel;
+  changed.bodies[LeftUpperLeg].centreOfMass[0] = 0.6;
+  evaluateDerivatives(changed, workspace, p, q, momentumRates, rates);
   EXPECT_GT(std::fabs(rates[LeftUpperLeg] - expected[LeftUpperLeg]), 1e-3);
-  figureModel = saved;
 }
 
-// Every list names the body's children in the same order, each pointing at the child's slot of
-// its own kind; the Torso's order (right arm, left arm, right leg, left leg) fixes its sums.
-TEST_F(FigureModelTest, ContributionListsPointAtTheChildrensSlots) {
+// Every body's children, in the order that fixes its sums: the Torso's are the right arm, left
+// arm, right leg and left leg; each child names its parent back.
+TEST_F(FigureModelTest, ChildListsNameTheChildrenInSumOrder) {
   const int expectedChildren[jointCount][4] = {
       {RightUpperArm, LeftUpperArm, RightUpperLeg, LeftUpperLeg},
       {RightLowerArm},
@@ -110,21 +111,12 @@ TEST_F(FigureModelTest, ContributionListsPointAtTheChildrensSlots) {
   };
   const int expectedCount[jointCount] = {4, 1, 1, 0, 1, 1, 0, 1, 1, 0, 1, 1, 0};
   for (int k = 0; k < jointCount; ++k) {
-    const BodyModel& body = figureModel.bodies[k];
-    ASSERT_EQ(body.inertiaContributions.count, expectedCount[k]) << k;
-    ASSERT_EQ(body.biasContributions.count, expectedCount[k]) << k;
-    ASSERT_EQ(body.gravityContributions.count, expectedCount[k]) << k;
-    ASSERT_EQ(body.momentumContributions.count, expectedCount[k]) << k;
-    ASSERT_EQ(body.childCount, expectedCount[k]) << k;
+    ASSERT_EQ(figureTree.childCount[k], expectedCount[k]) << k;
     for (int e = 0; e < expectedCount[k]; ++e) {
       const int c = expectedChildren[k][e];
-      const BodyModel& child = figureModel.bodies[c];
-      EXPECT_EQ(body.children[e], c);
-      EXPECT_EQ(child.parent, k);
-      EXPECT_EQ(body.inertiaContributions.entries[e], &child.contributedInertia);
-      EXPECT_EQ(body.biasContributions.entries[e], &child.contributedBias);
-      EXPECT_EQ(body.gravityContributions.entries[e], &child.contributedGravityLoad);
-      EXPECT_EQ(body.momentumContributions.entries[e], &child.contributedMomentum);
+      EXPECT_EQ(figureTree.children[k][e], c);
+      EXPECT_EQ(figureModel.bodies[c].parent, k);
+      EXPECT_EQ(figureTree.parent[c], k);
     }
   }
 }

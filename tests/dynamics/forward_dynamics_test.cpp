@@ -4,14 +4,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "dense_oracle.h"
 #include "figure_model.h"
+#include "figure_tree.h"
+#include "general_dynamics.h"
+#include "initial_momenta.h"
 #include "joint_drives.h"
-#include "sine_table.h"
 #include "test_states.h"
 #include "time_integration.h"
 
@@ -28,25 +32,31 @@ double maxAbs(const FigureState& s) {
 class ForwardDynamics : public ::testing::Test {
  protected:
   void SetUp() override {
-    ensureFigureModel();
-    saved = figureModel;
-    setFigureDrives(0, 1, 4, 7);
+    setFigureDrives(workspace.torques, 0, 1, 4, 7);
+    generalWorkspace.torques = workspace.torques;
   }
-  void TearDown() override { figureModel = saved; }
 
-  FigureModel saved;
+  const FigureModel& model = builtModel();
+  FigureWorkspace workspace = {};
+  GeneralWorkspace generalWorkspace = {};
 };
 
+// One evaluation with its PD and drive torques: the dynamics' own, or the general path's.
+struct Evaluated {
+  FigureState dp, dq;
+  const JointTorques* torques;
+};
+using Evaluator = std::function<Evaluated(const FigureState& p, const FigureState& q)>;
+
 // dq/dt = H(q)^-1 p, with H composed densely from every body's kinetic energy.
-void expectRatesMatchInertiaSolve(void (*evaluate)(const FigureState&, const FigureState&,
-                                                   FigureState&, FigureState&)) {
+void expectRatesMatchInertiaSolve(const GeneralModel& model, const Evaluator& evaluate) {
   for (const TestState& s : makeTestStates()) {
-    FigureState dp, dq, expected;
-    evaluate(s.p, s.q, dp, dq);
-    oracleJointRates(expected, figureModel, s.p, s.q);
+    const Evaluated e = evaluate(s.p, s.q);
+    FigureState expected;
+    oracleJointRates(expected, model, s.p, s.q);
     const double scale = std::max(1.0, maxAbs(expected));
     for (int k = 0; k < jointCount; ++k) {
-      EXPECT_NEAR(dq[k], expected[k], 1e-10 * scale) << "joint " << k << ", q0 " << s.q[0];
+      EXPECT_NEAR(e.dq[k], expected[k], 1e-10 * scale) << "joint " << k << ", q0 " << s.q[0];
     }
   }
 }
@@ -54,20 +64,18 @@ void expectRatesMatchInertiaSolve(void (*evaluate)(const FigureState&, const Fig
 // dp/dt minus the joint torques equals -d(T + V)/dq at fixed p, by central differences of a
 // Hamiltonian built with the library trigonometry. The dynamics use the sine table, whose
 // samples lie up to 6.3e-6 rad off, so agreement is to that order.
-void expectMomentumRatesMatchHamiltonian(void (*evaluate)(const FigureState&, const FigureState&,
-                                                          FigureState&, FigureState&)) {
+void expectMomentumRatesMatchHamiltonian(const GeneralModel& model, const Evaluator& evaluate) {
   for (const TestState& s : makeTestStates()) {
-    FigureState dp, dq;
-    evaluate(s.p, s.q, dp, dq);
+    const Evaluated e = evaluate(s.p, s.q);
     for (int k = 0; k < jointCount; ++k) {
       const double delta = 1e-5;
       FigureState plus = s.q, minus = s.q;
       plus[k] += delta;
       minus[k] -= delta;
       const double slope =
-          (oracleHamiltonian(figureModel, s.p, plus) - oracleHamiltonian(figureModel, s.p, minus)) /
+          (oracleHamiltonian(model, s.p, plus) - oracleHamiltonian(model, s.p, minus)) /
           (2.0 * delta);
-      const double dynamic = dp[k] - pdTorques[k] - driveTorques[k];
+      const double dynamic = e.dp[k] - e.torques->pdTorques[k] - e.torques->driveTorques[k];
       EXPECT_NEAR(dynamic, -slope, 2e-3 * std::max(1.0, std::fabs(slope)))
           << "joint " << k << ", q0 " << s.q[0] << ", p0 " << s.p[0];
     }
@@ -77,7 +85,7 @@ void expectMomentumRatesMatchHamiltonian(void (*evaluate)(const FigureState&, co
 }  // namespace
 
 // Each evaluator against each dense oracle, on the crowd's own planar figure and on a figure
-// twisted out of the plane, where the fast path must give way to the general one.
+// twisted out of the plane, which only the general path evaluates.
 enum class Model { Planar, Twisted };
 enum class Oracle { InertiaSolve, Hamiltonian };
 void PrintTo(Model model, std::ostream* os) {
@@ -91,16 +99,27 @@ class DenseOracle : public ForwardDynamics,
                     public ::testing::WithParamInterface<std::tuple<Model, Oracle>> {};
 
 TEST_P(DenseOracle, RecursionAgreesWithTheDenseOracle) {
-  const auto [model, oracle] = GetParam();
-  if (model == Model::Twisted) twistModel(figureModel);
-  ASSERT_EQ(figureModel.planar, model == Model::Planar);
-  using Evaluation = void (*)(const FigureState&, const FigureState&, FigureState&, FigureState&);
-  for (Evaluation evaluate :
-       {Evaluation{evaluateDerivatives}, Evaluation{evaluateDerivativesGeneral}}) {
+  const auto [shape, oracle] = GetParam();
+  GeneralModel general = untwisted(model);
+  if (shape == Model::Twisted) twistModel(general);
+  ASSERT_EQ(isPlanar(general), shape == Model::Planar);
+  std::vector<Evaluator> evaluators = {[&](const FigureState& p, const FigureState& q) {
+    Evaluated e{{}, {}, &generalWorkspace.torques};
+    evaluateDerivativesGeneral(general, generalWorkspace, p, q, e.dp, e.dq);
+    return e;
+  }};
+  if (shape == Model::Planar) {
+    evaluators.push_back([&](const FigureState& p, const FigureState& q) {
+      Evaluated e{{}, {}, &workspace.torques};
+      evaluateDerivatives(model, workspace, p, q, e.dp, e.dq);
+      return e;
+    });
+  }
+  for (const Evaluator& evaluate : evaluators) {
     if (oracle == Oracle::InertiaSolve) {
-      expectRatesMatchInertiaSolve(evaluate);
+      expectRatesMatchInertiaSolve(general, evaluate);
     } else {
-      expectMomentumRatesMatchHamiltonian(evaluate);
+      expectMomentumRatesMatchHamiltonian(general, evaluate);
     }
   }
 }
@@ -120,24 +139,26 @@ INSTANTIATE_TEST_SUITE_P(ModelByOracle, DenseOracle,
 TEST_F(ForwardDynamics, InwardOrderVisitsChildrenBeforeParents) {
   int position[jointCount];
   for (int k = 0; k < jointCount; ++k) position[k] = -1;
+  const int* const inward = figureTree.inward;
   for (int i = 0; i < jointCount; ++i) {
-    ASSERT_EQ(position[inwardOrder[i]], -1) << "body " << inwardOrder[i] << " twice";
-    position[inwardOrder[i]] = i;
+    ASSERT_EQ(position[inward[i]], -1) << "body " << inward[i] << " twice";
+    position[inward[i]] = i;
   }
   for (int k = 1; k < jointCount; ++k)
-    EXPECT_LT(position[k], position[figureModel.bodies[k].parent]) << "body " << k;
-  EXPECT_EQ(inwardOrder[jointCount - 1], Torso);
+    EXPECT_LT(position[k], position[model.bodies[k].parent]) << "body " << k;
+  EXPECT_EQ(inward[jointCount - 1], Torso);
 }
 
 // The planar path drops only exact zeros, so it must agree with the general path to the bit,
 // on arbitrary states and along the crowd's own trajectory.
 TEST_F(ForwardDynamics, PlanarPathGivesTheGeneralResultsExactly) {
+  const GeneralModel general = untwisted(model);
   std::vector<TestState> states = makeTestStates();
   TestState moving = {};
   moving.q[0] = -1.57;
   for (int i = 0; i < 300; ++i) {
     FigureState dp, dq;
-    evaluateDerivativesGeneral(moving.p, moving.q, dp, dq);
+    evaluateDerivativesGeneral(general, generalWorkspace, moving.p, moving.q, dp, dq);
     for (int k = 0; k < jointCount; ++k) {
       moving.p[k] += timeStep * dp[k];
       moving.q[k] += timeStep * dq[k];
@@ -146,32 +167,39 @@ TEST_F(ForwardDynamics, PlanarPathGivesTheGeneralResultsExactly) {
   }
   for (const TestState& s : states) {
     FigureState dpGeneral, dqGeneral, dpPlanar, dqPlanar;
-    evaluateDerivativesGeneral(s.p, s.q, dpGeneral, dqGeneral);
-    const FigureState pdGeneral = pdTorques;
-    evaluateDerivativesPlanar(s.p, s.q, dpPlanar, dqPlanar);
+    evaluateDerivativesGeneral(general, generalWorkspace, s.p, s.q, dpGeneral, dqGeneral);
+    evaluateDerivatives(model, workspace, s.p, s.q, dpPlanar, dqPlanar);
     for (int k = 0; k < jointCount; ++k) {
       ASSERT_EQ(dqPlanar[k], dqGeneral[k]) << "joint " << k;
       ASSERT_EQ(dpPlanar[k], dpGeneral[k]) << "joint " << k;
-      ASSERT_EQ(pdTorques[k], pdGeneral[k]) << "joint " << k;
+      ASSERT_EQ(workspace.torques.pdTorques[k], generalWorkspace.torques.pdTorques[k])
+          << "joint " << k;
+    }
+    FigureState momentaPlanar, momentaGeneral;
+    momentaFromRates(model, momentaPlanar, s.q, s.p);
+    momentaFromRatesGeneral(general, generalWorkspace, momentaGeneral, s.q, s.p);
+    for (int k = 0; k < jointCount; ++k) {
+      ASSERT_EQ(momentaPlanar[k], momentaGeneral[k]) << "momentum of joint " << k;
     }
   }
 }
 
 TEST_F(ForwardDynamics, PlanarDetectionRejectsEveryOutOfPlaneFeature) {
-  EXPECT_TRUE(isPlanarModel(figureModel));
-  auto rejects = [&](void (*change)(FigureModel&)) {
-    FigureModel m = saved;
+  EXPECT_TRUE(isPlanarModel(model));
+  EXPECT_TRUE(isPlanar(untwisted(model)));
+  auto rejects = [&](void (*change)(GeneralModel&)) {
+    GeneralModel m = untwisted(model);
     change(m);
-    return !isPlanarModel(m);
+    return !isPlanar(m);
   };
-  EXPECT_TRUE(rejects([](FigureModel& m) { m.bodies[5].twistSin = 0.1; }));
-  EXPECT_TRUE(rejects([](FigureModel& m) { m.bodies[5].twistCos = -1.0; }));
-  EXPECT_TRUE(rejects([](FigureModel& m) { m.bodies[2].axialOffset = 0.2; }));
-  EXPECT_TRUE(rejects([](FigureModel& m) { m.bodies[0].centreOfMass[2] = 0.1; }));
-  EXPECT_TRUE(rejects([](FigureModel& m) { m.bodies[9].rotationalInertia[2] = 0.01; }));
-  EXPECT_TRUE(rejects([](FigureModel& m) { m.bodies[9].rotationalInertia[4] = 0.01; }));
-  EXPECT_TRUE(rejects([](FigureModel& m) { m.gravity[2] = 1.0; }));
-  EXPECT_TRUE(rejects([](FigureModel& m) { m.baseVelocity[3] = 1.0; }));
+  EXPECT_TRUE(rejects([](GeneralModel& m) { m.twistSin[5] = 0.1; }));
+  EXPECT_TRUE(rejects([](GeneralModel& m) { m.twistCos[5] = -1.0; }));
+  EXPECT_TRUE(rejects([](GeneralModel& m) { m.axialOffset[2] = 0.2; }));
+  EXPECT_TRUE(rejects([](GeneralModel& m) { m.figure.bodies[0].centreOfMass[2] = 0.1; }));
+  EXPECT_TRUE(rejects([](GeneralModel& m) { m.figure.bodies[9].rotationalInertia[2] = 0.01; }));
+  EXPECT_TRUE(rejects([](GeneralModel& m) { m.figure.bodies[9].rotationalInertia[4] = 0.01; }));
+  EXPECT_TRUE(rejects([](GeneralModel& m) { m.figure.gravity[2] = 1.0; }));
+  EXPECT_TRUE(rejects([](GeneralModel& m) { m.figure.baseVelocity[3] = 1.0; }));
 }
 
 // Lying along the base x axis at rest, each joint carries the weight moment of its subtree.
@@ -180,20 +208,23 @@ TEST_F(ForwardDynamics, GravityMomentsAlongTheXAxis) {
                                        -7.84532,   -0.980665,  -32.361945, -15.69064, -4.903325,
                                        -24.516625, -7.84532,   -0.980665};
   FigureState p = {}, q = {}, dp, dq;
-  evaluateDerivatives(p, q, dp, dq);
+  evaluateDerivatives(model, workspace, p, q, dp, dq);
+  const JointTorques& t = workspace.torques;
   for (int k = 0; k < jointCount; ++k) {
     EXPECT_EQ(dq[k], 0.0);
-    EXPECT_NEAR(dp[k] - pdTorques[k] - driveTorques[k], expected[k], 1e-8) << "joint " << k;
+    EXPECT_NEAR(dp[k] - t.pdTorques[k] - t.driveTorques[k], expected[k], 1e-8) << "joint " << k;
   }
 }
 
 TEST_F(ForwardDynamics, TorsoRateHasNoVelocityTermAndTwiceTheKineticEnergyIsPositive) {
   for (const TestState& s : makeTestStates()) {
     FigureState dp, dq;
-    evaluateDerivativesGeneral(s.p, s.q, dp, dq);
+    evaluateDerivativesGeneral(untwisted(model), generalWorkspace, s.p, s.q, dp, dq);
     // The Torso turns about the fixed base origin: (v x* h)5 vanishes identically.
-    EXPECT_EQ(dp[Torso], (bodyScratch[Torso].subtreeGravityWrench[5] + pdTorques[Torso]) +
-                             driveTorques[Torso]);
+    const JointTorques& t = generalWorkspace.torques;
+    EXPECT_EQ(dp[Torso],
+              (generalWorkspace.bodies[Torso].subtreeGravityWrench[5] + t.pdTorques[Torso]) +
+                  t.driveTorques[Torso]);
     double twiceKinetic = 0.0;
     for (int k = 0; k < jointCount; ++k) {
       twiceKinetic += s.p[k] * dq[k];
@@ -209,8 +240,8 @@ TEST_F(ForwardDynamics, TorsoRateHasNoVelocityTermAndTwiceTheKineticEnergyIsPosi
 TEST_F(ForwardDynamics, InputsAreUntouchedAndRepeatsAreIdentical) {
   const TestState s = makeTestStates().back();
   FigureState p = s.p, q = s.q, dp1, dq1, dp2, dq2;
-  evaluateDerivatives(p, q, dp1, dq1);
-  evaluateDerivatives(p, q, dp2, dq2);
+  evaluateDerivatives(model, workspace, p, q, dp1, dq1);
+  evaluateDerivatives(model, workspace, p, q, dp2, dq2);
   for (int k = 0; k < jointCount; ++k) {
     EXPECT_EQ(p[k], s.p[k]);
     EXPECT_EQ(q[k], s.q[k]);
@@ -226,7 +257,7 @@ TEST_F(ForwardDynamics, NonFiniteStatesGiveNonFiniteRatesWithoutCrashing) {
     q[Torso] = -1.57;
     q[LeftHand] = value;
     p[RightUpperArm] = value;
-    evaluateDerivatives(p, q, dp, dq);
+    evaluateDerivatives(model, workspace, p, q, dp, dq);
     bool anyNonFinite = false;
     for (int k = 0; k < jointCount; ++k) {
       anyNonFinite = anyNonFinite || !std::isfinite(dp[k]) || !std::isfinite(dq[k]);

@@ -10,10 +10,11 @@ namespace {
 // delta, pulled back by stiffness x delta; turning at rate w, held back by damping x w. The joints
 // do not feel each other.
 TEST(JointDrives, PdTorqueIsZeroAtThePoseAndPullsBackWithTheStatedGains) {
-  setFigureDrives(0, 0, 2, 7);  // diagonal 9: torso damping 12
+  JointTorques drives = {};
+  setFigureDrives(drives, 0, 0, 2, 7);  // diagonal 9: torso damping 12
   FigureState atPose, rest = {}, torques;
   for (int k = 0; k < jointCount; ++k) atPose[k] = targetAngles[k];
-  pdJointTorques(torques, rest, atPose);
+  pdJointTorques(torques, rest, atPose, drives.torsoDamping);
   for (int k = 0; k < jointCount; ++k) EXPECT_EQ(torques[k], 0.0) << "joint " << k;
 
   for (int j = 0; j < jointCount; ++j) {
@@ -22,8 +23,8 @@ TEST(JointDrives, PdTorqueIsZeroAtThePoseAndPullsBackWithTheStatedGains) {
     moved[j] += 0.25;
     turning[j] = -0.75;
     FigureState pulled, held;
-    pdJointTorques(pulled, rest, moved);
-    pdJointTorques(held, turning, atPose);
+    pdJointTorques(pulled, rest, moved, drives.torsoDamping);
+    pdJointTorques(held, turning, atPose, drives.torsoDamping);
     for (int k = 0; k < jointCount; ++k) {
       EXPECT_NEAR(pulled[k], k == j ? -stiffness[j] * 0.25 : 0.0, 1e-12) << j << " " << k;
       EXPECT_NEAR(held[k], k == j ? damping * 0.75 : 0.0, 1e-12) << j << " " << k;
@@ -33,7 +34,7 @@ TEST(JointDrives, PdTorqueIsZeroAtThePoseAndPullsBackWithTheStatedGains) {
   // The Torso's start angle -1.57 lies just above its target.
   FigureState start = {};
   start[Torso] = -1.57;
-  pdJointTorques(torques, rest, start);
+  pdJointTorques(torques, rest, start, drives.torsoDamping);
   EXPECT_NEAR(torques[Torso], -0.0398, 5e-5);
 }
 
@@ -41,12 +42,13 @@ TEST(JointDrives, PdTorqueIsZeroAtThePoseAndPullsBackWithTheStatedGains) {
 TEST(JointDrives, TorsoDampingIsTheDiagonalPlusThree) {
   for (int row = 0; row < 10; ++row) {
     for (int column = 0; column < 10; column += 3) {
-      setFigureDrives(0, 0, row, column);
-      EXPECT_EQ(torsoDamping, row + column + 3.0);
+      JointTorques drives = {};
+      setFigureDrives(drives, 0, 0, row, column);
+      EXPECT_EQ(drives.torsoDamping, row + column + 3.0);
       FigureState turning = {}, angles = {}, torques;
       angles[Torso] = targetAngles[Torso];
       turning[Torso] = 1;
-      pdJointTorques(torques, turning, angles);
+      pdJointTorques(torques, turning, angles, drives.torsoDamping);
       EXPECT_EQ(torques[Torso], -(row + column + 3.0)) << row << " " << column;
     }
   }
@@ -57,12 +59,14 @@ TEST(JointDrives, TorsoDampingIsTheDiagonalPlusThree) {
 // negative, left positive); nothing else is driven by the limb mode.
 TEST(JointDrives, LimbDrivesActOnTheirDiagonalsTheWayThePoseLeans) {
   const int upperLimbs[] = {RightUpperArm, LeftUpperArm, RightUpperLeg, LeftUpperLeg};
+  JointTorques drives = {};
+  FigureState& driveTorques = drives.driveTorques;
   for (int mode : {0, 1, 2, -1}) {
     for (int diagonal = 0; diagonal <= 18; ++diagonal) {
       const int row = diagonal < 10 ? diagonal : 9, column = diagonal - row;
       for (int k = 0; k < jointCount; ++k) driveTorques[k] = 7.0;  // stale values from elsewhere
       driveTorques[Torso] = 0;
-      setFigureDrives(mode, 0, row, column);
+      setFigureDrives(drives, mode, 0, row, column);
       const bool driven = (mode == 0 && diagonal >= 10) || (mode == 1 && diagonal <= 9);
       for (int k : upperLimbs) {
         const double push = driven ? std::copysign(driveTorque, targetAngles[k]) : 0.0;
@@ -74,23 +78,18 @@ TEST(JointDrives, LimbDrivesActOnTheirDiagonalsTheWayThePoseLeans) {
   }
   // The eight joints below the upper limbs are never driven.
   for (int k : {2, 3, 5, 6, 8, 9, 11, 12}) driveTorques[k] = 0.0;
-  setFigureDrives(0, 1, 9, 9);
+  setFigureDrives(drives, 0, 1, 9, 9);
   for (int k : {2, 3, 5, 6, 8, 9, 11, 12}) EXPECT_EQ(driveTorques[k], 0.0) << k;
-}
-
-TEST(JointDrives, ModesStartAtZero) {
-  EXPECT_EQ(limbDriveMode, 0);
-  EXPECT_EQ(torsoDriveMode, 0);
 }
 
 // The torso mode gives the torso's drive its sign, or switches it off; other values keep it.
 TEST(JointDrives, TorsoDriveTakesTheModesSignAndKeepsItsValueOtherwise) {
-  driveTorques = FigureState{};
+  JointTorques drives = {};
   const int modes[] = {1, 5, -1, 0};
   const double expected[] = {100.0, 100.0, -100.0, 0.0};
   for (int i = 0; i < 4; ++i) {
-    setFigureDrives(0, modes[i], 3, 3);
-    EXPECT_EQ(driveTorques[Torso], expected[i]) << "torso mode " << modes[i];
+    setFigureDrives(drives, 0, modes[i], 3, 3);
+    EXPECT_EQ(drives.driveTorques[Torso], expected[i]) << "torso mode " << modes[i];
   }
 }
 

@@ -45,7 +45,7 @@ std::uint64_t bits(double value) {
 // All million samples, bit for bit (a -0 for +0 counts as wrong), and the samples the table's
 // rules state.
 TEST(SineTableMpfr, EverySampleIsTheCorrectlyRoundedSine) {
-  buildSineTable(sineTableSampleCount);
+  const SineTable& sineTable = figureSineTable();
   ASSERT_EQ(sineTable.step, 6.283191590371176e-06);
   MpfrSine exact;
   int wrong = 0;

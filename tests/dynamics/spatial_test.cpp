@@ -1,10 +1,9 @@
-#include "spatial.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "dense_oracle.h"
+#include "spatial_algebra.h"
 
 namespace {
 

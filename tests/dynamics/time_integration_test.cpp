@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "crowd.h"
 #include "dense_oracle.h"
+#include "figure_step.h"
 #include "forward_dynamics.h"
 #include "joint_drives.h"
 
@@ -73,18 +73,19 @@ TEST(TimeIntegration, ConstantRatesAdvanceTwoSteps) {
 
 // stepFigure is the same scheme over the real dynamics, with the figure's own drives.
 TEST(TimeIntegration, StepFigureSetsTheDrivesThenAdvances) {
-  ensureFigureModel();
+  const FigureModel& model = builtModel();
+  static FigureWorkspace expected, stepped;
   FigureState p = {}, q = {};
   q[Torso] = -1.57;
   q[RightHand] = 0.3;
   FigureState expectedP = p, expectedQ = q;
-  setFigureDrives(1, -1, 2, 3);
-  using Evaluation = void (*)(const FigureState&, const FigureState&, FigureState&, FigureState&);
-  advanceTwoSteps(expectedP, expectedQ, Evaluation{evaluateDerivatives});
-  setFigureDrives(0, 0, 0, 0);
-  stepFigure(p, q, 1, -1, 2, 3);
-  EXPECT_EQ(torsoDamping, 8.0);
-  EXPECT_EQ(driveTorques[Torso], -100.0);
+  setFigureDrives(expected.torques, 1, -1, 2, 3);
+  advanceTwoSteps(expectedP, expectedQ,
+                  [&](const FigureState& pIn, const FigureState& qIn, FigureState& dp,
+                      FigureState& dq) { evaluateDerivatives(model, expected, pIn, qIn, dp, dq); });
+  stepFigure(model, stepped, p, q, 1, -1, 2, 3);
+  EXPECT_EQ(stepped.torques.torsoDamping, 8.0);
+  EXPECT_EQ(stepped.torques.driveTorques[Torso], -100.0);
   for (int k = 0; k < jointCount; ++k) {
     EXPECT_EQ(p[k], expectedP[k]);
     EXPECT_EQ(q[k], expectedQ[k]);

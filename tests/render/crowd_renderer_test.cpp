@@ -13,11 +13,16 @@
 #include <vector>
 
 #include "camera.h"
-#include "crowd.h"
 #include "recording_gl.h"
 #include "sphere_layout.h"
 
 namespace {
+
+// The records and the camera the frames are drawn from.
+FigureState jointAngles[figureCount];
+Camera camera;
+
+void drawScene() { drawFrame(camera, jointAngles); }
 
 constexpr double pi = 3.14159265358979323846;
 constexpr int drawnFigures = 96;

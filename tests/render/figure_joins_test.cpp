@@ -9,11 +9,19 @@
 #include <cmath>
 #include <string>
 
+#include "camera.h"
 #include "crowd.h"
 #include "crowd_renderer.h"
 #include "recording_gl.h"
 
 namespace {
+
+// The start-up crowd, drawn from the start-up camera.
+FigureModel model;
+Crowd crowd;
+const FigureState (&jointAngles)[figureCount] = crowd.jointAngles;
+
+void drawScene() { drawFrame(startCamera(), crowd.jointAngles); }
 
 constexpr double pi = 3.14159265358979323846;
 constexpr int drawnFigures = 96;
@@ -126,13 +134,16 @@ TEST(FigureJoins, EveryPartMeetsItsParentWhereTheDrawingHangsIt) {
     bodySprites[p].image.height = 40 + 6 * p;
     bodySprites[p].image.textureName = firstTexture + static_cast<GLuint>(p);
   }
-  setUpCrowd();
+  buildFigureModel(model);
+  startCrowd(crowd, model, ratesAtRest);
+  crowd.limbDriveMode = 1;
+  crowd.torsoDriveMode = 1;
   // The start pose, then the crowd driven for a while: limbs bent every way, the heads swung.
   for (int frame = 0; frame < 2; ++frame) {
     resetRecordingGl();
     drawScene();
     EXPECT_EQ(firstBrokenJoin(frame), "");
-    for (int tick = 0; tick < 150; ++tick) stepCrowd(1, 1);
+    for (int tick = 0; tick < 150; ++tick) stepCrowd(crowd);
   }
 }
 

@@ -14,7 +14,9 @@
 #include "dense_oracle.h"
 #include "figure_model.h"
 #include "figure_modes.h"
+#include "figure_step.h"
 #include "forward_dynamics.h"
+#include "general_dynamics.h"
 #include "joint_names.h"
 #include "run_program.h"
 #include "test_states.h"
@@ -78,17 +80,22 @@ struct DefaultFigure {
   StateMatrix a;
 };
 
+// The model, and the workspace whose torques hold the drives of the figure studied.
+const FigureModel& model = builtModel();
+FigureWorkspace workspace;
+
 const DefaultFigure& defaultFigure() {
   static DefaultFigure figure;
   static bool made = false;
   if (!made) {
-    setUpCrowd();
-    setDiagonalDrives(0, 0, 0);
-    figure.residual = findEquilibrium(figure.equilibrium, jointAngles[0]);
-    linearize(figure.a, figure.equilibrium);
+    setDiagonalDrives(workspace.torques, 0, 0, 0);
+    FigureState start;
+    startingPose(start);
+    figure.residual = findEquilibrium(model, workspace, figure.equilibrium, start);
+    linearize(model, workspace, figure.a, figure.equilibrium);
     made = true;
   }
-  setDiagonalDrives(0, 0, 0);
+  setDiagonalDrives(workspace.torques, 0, 0, 0);
   return figure;
 }
 
@@ -113,7 +120,7 @@ TEST(Modes, DefaultRunPrintsTheEquilibriumAndItsModes) {
 
   const DefaultFigure& figure = defaultFigure();
   FigureState p = {}, dp, dq;
-  evaluateDerivatives(p, figure.equilibrium, dp, dq);
+  evaluateDerivatives(model, workspace, p, figure.equilibrium, dp, dq);
   const double residual = std::max(maxAbs(dp), maxAbs(dq));
   EXPECT_LT(residual, 1e-3);
   EXPECT_NEAR(printed.residual, residual, 1e-5 * residual);
@@ -176,7 +183,7 @@ TEST(Modes, LinearizationReproducesTheDynamicsNearTheEquilibrium) {
   StateVector x = StateVector::Zero();
   for (int k = 0; k < jointCount; ++k) x[k] = figure.equilibrium[k];
   StateVector rest;
-  stateRates(rest, x);
+  stateRates(model, workspace, rest, x);
 
   std::vector<StateVector> departures;
   for (int j = 0; j < stateSize; j += 5) {
@@ -189,7 +196,7 @@ TEST(Modes, LinearizationReproducesTheDynamicsNearTheEquilibrium) {
   }
   for (const StateVector& d : departures) {
     StateVector moved;
-    stateRates(moved, x + d);
+    stateRates(model, workspace, moved, x + d);
     const StateVector actual = moved - rest;
     const StateVector predicted = figure.a * d;
     EXPECT_LT((actual - predicted).norm(), 0.02 * actual.norm())
@@ -242,8 +249,8 @@ TEST(Modes, AmplificationIsTheGrowthOverOneRealTick) {
       q1[k] += v[k].real();
       p1[k] += v[jointCount + k].real();
     }
-    stepFigure(p0, q0, 0, 0, 0, 0);
-    stepFigure(p1, q1, 0, 0, 0, 0);
+    stepFigure(model, workspace, p0, q0, 0, 0, 0, 0);
+    stepFigure(model, workspace, p1, q1, 0, 0, 0, 0);
     StateVector after;
     for (int k = 0; k < jointCount; ++k) {
       after[k] = q1[k] - q0[k];
@@ -264,11 +271,11 @@ TEST(Modes, AmplificationIsTheGrowthOverOneRealTick) {
 // T + V against the dense Hamiltonian (kinetic energy from a mass matrix built body by body,
 // heights from world poses), which differs only by the table's trigonometry.
 TEST(Modes, EnergyIsTheHamiltonian) {
-  ensureFigureModel();
+  const GeneralModel general = untwisted(model);
   for (const TestState& s : makeTestStates()) {
     double kinetic = 0.0, potential = 0.0;
-    figureEnergy(kinetic, potential, s.p, s.q);
-    const double oracle = oracleHamiltonian(figureModel, s.p, s.q);
+    figureEnergy(model, workspace, kinetic, potential, s.p, s.q);
+    const double oracle = oracleHamiltonian(general, s.p, s.q);
     EXPECT_NEAR(kinetic + potential, oracle, 1e-2 + 1e-4 * std::fabs(oracle));
   }
 }
@@ -279,14 +286,14 @@ TEST(Modes, WithoutTorquesTheFigureFallsFromItsEquilibrium) {
   const DefaultFigure& figure = defaultFigure();
   double kinetic0 = 0.0, potential0 = 0.0, kinetic = 0.0, potential = 0.0;
   FigureState held = {}, heldQ = figure.equilibrium;
-  stepFigure(held, heldQ, 0, 0, 0, 0);
-  figureEnergy(kinetic, potential, held, heldQ);
+  stepFigure(model, workspace, held, heldQ, 0, 0, 0, 0);
+  figureEnergy(model, workspace, kinetic, potential, held, heldQ);
   EXPECT_LT(kinetic, 1e-6);
 
   FigureState p = {}, q = figure.equilibrium;
-  figureEnergy(kinetic0, potential0, p, q);
-  for (int tick = 0; tick < 5; ++tick) stepWithoutTorques(p, q);
-  figureEnergy(kinetic, potential, p, q);
+  figureEnergy(model, workspace, kinetic0, potential0, p, q);
+  for (int tick = 0; tick < 5; ++tick) stepWithoutTorques(model, workspace, p, q);
+  figureEnergy(model, workspace, kinetic, potential, p, q);
   EXPECT_GT(kinetic, 0.1);
   EXPECT_LT(potential, potential0 - 0.1);
 }

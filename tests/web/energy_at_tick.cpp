@@ -9,6 +9,10 @@
 #include "crowd.h"
 #include "figure_energy.h"
 
+static FigureModel model;
+static Crowd crowd;
+static FigureWorkspace workspace;
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: papercrowd-energy-at-tick TICKS RECORD\n");
@@ -20,11 +24,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "papercrowd-energy-at-tick: TICKS must be >= 0, RECORD 0 to 99\n");
     return 2;
   }
-  setUpCrowd();
-  for (long tick = 0; tick < ticks; ++tick) stepCrowd(0, 0);
+  buildFigureModel(model);
+  startCrowd(crowd, model, ratesAtRest);
+  for (long tick = 0; tick < ticks; ++tick) stepCrowd(crowd);
   double kinetic = 0;
   double potential = 0;
-  figureEnergy(kinetic, potential, jointMomenta[record], jointAngles[record]);
+  figureEnergy(model, workspace, kinetic, potential, crowd.jointMomenta[record],
+               crowd.jointAngles[record]);
   std::printf("%.17g %.17g %.17g\n", kinetic, potential, kinetic + potential);
   return 0;
 }

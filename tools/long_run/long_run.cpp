@@ -6,7 +6,6 @@
 #include <initializer_list>
 
 #include "crowd.h"
-#include "crowd_threads.h"
 #include "options.h"
 #include "progress.h"
 #include "study_options.h"
@@ -31,6 +30,10 @@ const ToolSpec longRunTool = {
     "over the whole run and over its last tenth",
     longRunOptions, countOf(longRunOptions)};
 
+// The model and the crowd of each run.
+FigureModel model;
+Crowd crowd;
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,23 +45,26 @@ int main(int argc, char** argv) {
   const long long ticks = options.integer[Ticks];
   const double h = options.real[TimeStep];
 
-  setCrowdThreads(0);
+  buildFigureModel(model);
+  setPoolThreads(0);
   std::printf("limb torso ticks finite max|q| max|p| max|q|(last10%%) max|p|(last10%%)\n");
   Progress progress;
   startProgress(progress, longRunTool.name, "ticks", 6 * ticks);
   long long done = 0;
   for (int limbMode : {0, 1}) {
     for (int torsoMode : {-1, 0, 1}) {
-      setUpCrowd();
+      startCrowd(crowd, model, ratesAtRest);
+      crowd.limbDriveMode = limbMode;
+      crowd.torsoDriveMode = torsoMode;
       bool finite = true;
       double maxQ = 0.0, maxP = 0.0, lateQ = 0.0, lateP = 0.0;
       for (long long tick = 1; tick <= ticks; ++tick) {
-        stepCrowd(limbMode, torsoMode, h);
+        stepCrowd(crowd, h);
         const bool late = tick > ticks - ticks / 10;
         for (int i = 0; i < figureCount; ++i) {
           for (int k = 0; k < jointCount; ++k) {
-            const double q = std::fabs(jointAngles[i][k]);
-            const double p = std::fabs(jointMomenta[i][k]);
+            const double q = std::fabs(crowd.jointAngles[i][k]);
+            const double p = std::fabs(crowd.jointMomenta[i][k]);
             finite = finite && std::isfinite(q) && std::isfinite(p);
             maxQ = q > maxQ ? q : maxQ;
             maxP = p > maxP ? p : maxP;

@@ -44,11 +44,15 @@ const ToolSpec modesTool = {
     "a header line beginning with '#'.",
     modesOptions, countOf(modesOptions)};
 
+// The figure studied, and the workspace whose torques hold its drives.
+FigureModel model;
+FigureWorkspace workspace;
+
 }  // namespace
 
 static void printModes(double residual, const FigureState& equilibrium, double h) {
   StateMatrix a;
-  linearize(a, equilibrium);
+  linearize(model, workspace, a, equilibrium);
   const std::vector<FigureMode> modes = figureModes(a, h);
   std::printf("residual %.6g\n", residual);
   for (int i = 0; i < static_cast<int>(modes.size()); ++i) {
@@ -61,7 +65,7 @@ static void printModes(double residual, const FigureState& equilibrium, double h
 
 static void printBodies(const FigureState& equilibrium) {
   BodyPlacement placements[jointCount];
-  placeBodies(placements, equilibrium);
+  placeBodies(model, placements, equilibrium);
   std::printf("# body K NAME JOINT_X JOINT_Y END_X END_Y (base frame, y up)\n");
   for (int k = 0; k < jointCount; ++k) {
     const BodyPlacement& b = placements[k];
@@ -89,10 +93,10 @@ static void printEnergy(const FigureState& equilibrium, long long ticks, double 
   FigureState p = {}, q = equilibrium;
   for (long long tick = 0; tick <= ticks; ++tick) {
     if (tick > 0) {
-      stepWithoutTorques(p, q, h);
+      stepWithoutTorques(model, workspace, p, q, h);
     }
     double kinetic = 0.0, potential = 0.0;
-    figureEnergy(kinetic, potential, p, q);
+    figureEnergy(model, workspace, kinetic, potential, p, q);
     std::printf("%lld %.9g %.9g %.9g\n", tick, kinetic, potential, kinetic + potential);
   }
 }
@@ -108,12 +112,13 @@ int main(int argc, char** argv) {
   if (options.given[Region]) {
     printRegion(h);
   } else {
-    setUpCrowd();
-    setDiagonalDrives(static_cast<int>(options.integer[LimbMode]),
+    buildFigureModel(model);
+    setDiagonalDrives(workspace.torques, static_cast<int>(options.integer[LimbMode]),
                       static_cast<int>(options.integer[TorsoMode]),
                       static_cast<int>(options.integer[Diagonal]));
-    FigureState equilibrium;
-    const double residual = findEquilibrium(equilibrium, jointAngles[0]);
+    FigureState start, equilibrium;
+    startingPose(start);
+    const double residual = findEquilibrium(model, workspace, equilibrium, start);
     if (options.given[Bodies]) {
       printBodies(equilibrium);
     } else if (options.given[Energy]) {

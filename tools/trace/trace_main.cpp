@@ -4,7 +4,6 @@
 #include <initializer_list>
 
 #include "crowd.h"
-#include "crowd_threads.h"
 #include "joint_names.h"
 #include "options.h"
 #include "progress.h"
@@ -48,15 +47,19 @@ static void printHeader() {
   std::putchar('\n');
 }
 
+// The model and the crowd the trace steps.
+static FigureModel model;
+static Crowd crowd;
+
 // The records from first to last of one tick.
 static void printTick(long long tick, int first, int last) {
   for (int record = first; record <= last; ++record) {
     std::printf("%lld %d", tick, record);
     for (int k = 0; k < jointCount; ++k) {
-      std::printf(" %.17g", jointAngles[record][k]);
+      std::printf(" %.17g", crowd.jointAngles[record][k]);
     }
     for (int k = 0; k < jointCount; ++k) {
-      std::printf(" %.17g", jointMomenta[record][k]);
+      std::printf(" %.17g", crowd.jointMomenta[record][k]);
     }
     std::putchar('\n');
   }
@@ -77,8 +80,11 @@ int main(int argc, char** argv) {
   const int first = oneRecord ? static_cast<int>(options.integer[Record]) : 0;
   const int last = oneRecord ? first : figureCount - 1;
 
-  setUpCrowd();
-  setCrowdThreads(0);
+  buildFigureModel(model);
+  startCrowd(crowd, model, ratesAtRest);
+  crowd.limbDriveMode = limbMode;
+  crowd.torsoDriveMode = torsoMode;
+  setPoolThreads(0);
   printHeader();
   if (every > 0) {
     printTick(0, first, last);
@@ -86,7 +92,7 @@ int main(int argc, char** argv) {
   Progress progress;
   startProgress(progress, traceTool.name, "ticks", ticks);
   for (long long tick = 1; tick <= ticks; ++tick) {
-    stepCrowd(limbMode, torsoMode, h);
+    stepCrowd(crowd, h);
     const bool everyKth = every > 0 && tick % every == 0;
     if (everyKth || tick == ticks) {
       endProgress(progress);  // the records start on a clean line

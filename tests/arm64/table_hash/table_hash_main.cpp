@@ -7,7 +7,7 @@
 #include "sine_table.h"
 
 int main() {
-  buildSineTable(sineTableSampleCount);
+  const SineTable& sineTable = figureSineTable();
   // FNV-1a over the samples' bytes in index order: any changed bit of any sample changes it.
   std::uint64_t hash = 14695981039346656037ull;
   for (int i = 0; i < sineTable.sampleCount; ++i) {

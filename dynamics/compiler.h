@@ -1,0 +1,23 @@
+#pragma once
+
+// The compiler-specific words of the dynamics, each written once here. GCC and clang (both define
+// __GNUC__) get their extensions; any other compiler, MSVC among them, the portable forms.
+
+// A function always inlined into its caller. The width-4 crowd step's unit is built for a wider
+// instruction set, and an out-of-line copy of its own must never stand in for the baseline one.
+#if defined(__GNUC__)
+#define PAPERCROWD_ALWAYS_INLINE __attribute__((always_inline)) inline
+#elif defined(_MSC_VER)
+#define PAPERCROWD_ALWAYS_INLINE __forceinline
+#else
+#define PAPERCROWD_ALWAYS_INLINE inline
+#endif
+
+// N doubles in one vector register, with GCC's vector extensions: each operation rounds every lane
+// as the same operation on one double would. Where they are missing the lanes are plain arrays
+// (ArrayLanes in lanes.h), which round the same way.
+#if defined(__GNUC__)
+#define PAPERCROWD_VECTOR_LANES 1
+#define PAPERCROWD_VECTOR_OF_DOUBLES(name, lanes) \
+  typedef double name __attribute__((vector_size((lanes) * sizeof(double))))
+#endif

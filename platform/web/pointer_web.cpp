@@ -1,0 +1,85 @@
+// The pointer in a browser. A page can neither read nor move the desktop pointer, so mouse look
+// uses the Pointer Lock API: the pointer's movement since it was last "moved" to a point stands in
+// for its displacement from that point. Locking needs a user gesture in most browsers; until the
+// lock is granted the page asks for a click on the picture, and movement over the page still
+// counts.
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "cursor_state.h"
+#include "page.h"
+#include "platform.h"
+#include "window_placement.h"
+
+namespace {
+
+int pointerX = recentreX;
+int pointerY = recentreY;
+bool lookWanted = false;
+bool callbacksSet = false;
+
+const char* const clickHint = "Mouse look is on: click the picture to let it take the pointer.";
+
+bool locked() {
+  EmscriptenPointerlockChangeEvent status;
+  return emscripten_get_pointerlock_status(&status) == EMSCRIPTEN_RESULT_SUCCESS && status.isActive;
+}
+
+EM_BOOL onMouseMove(int, const EmscriptenMouseEvent* event, void*) {
+  if (!lookWanted) return EM_FALSE;
+  pointerX += static_cast<int>(event->movementX);
+  pointerY += static_cast<int>(event->movementY);
+  return EM_FALSE;
+}
+
+// A click on the picture while mouse look is on asks for the lock again, as a gesture allows.
+EM_BOOL onMouseDown(int, const EmscriptenMouseEvent*, void*) {
+  if (lookWanted && !locked()) emscripten_request_pointerlock("#canvas", EM_FALSE);
+  return EM_FALSE;
+}
+
+EM_BOOL onLockChange(int, const EmscriptenPointerlockChangeEvent* event, void*) {
+  showPageMessage(lookWanted && !event->isActive ? clickHint : "");
+  return EM_FALSE;
+}
+
+void setCallbacks() {
+  if (callbacksSet) return;
+  callbacksSet = true;
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE,
+                                    onMouseMove);
+  emscripten_set_mousedown_callback("#canvas", nullptr, EM_TRUE, onMouseDown);
+  emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE,
+                                            onLockChange);
+}
+
+}  // namespace
+
+bool readPointer(int& x, int& y) {
+  x = pointerX;
+  y = pointerY;
+  return true;
+}
+
+void movePointer(int x, int y) {
+  setCallbacks();
+  pointerX = x;
+  pointerY = y;
+}
+
+// Hiding the cursor is mouse look starting: ask for the lock (granted at once after a key press
+// where the browser allows it, else at the next click); showing it is mouse look ending.
+void showCursor(bool visible) {
+  static CursorState cursor;
+  if (!changeCursor(cursor, visible)) return;
+  setCallbacks();
+  lookWanted = !visible;
+  if (lookWanted) {
+    const EMSCRIPTEN_RESULT result = emscripten_request_pointerlock("#canvas", EM_TRUE);
+    if (result != EMSCRIPTEN_RESULT_SUCCESS) showPageMessage(clickHint);
+  } else {
+    emscripten_exit_pointerlock();
+    showPageMessage("");
+  }
+}
