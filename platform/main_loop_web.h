@@ -19,10 +19,10 @@ struct LoopCallbacks {
 extern LoopCallbacks loopCallbacks;
 
 // What the page does to the loop. Paused, ticks and frames stop together; steps run while paused,
-// one tick each. A step, a key or a drag while paused shows the crowd as it is then in a still:
-// a picture that leaves the rings' turn and the head's swing as they were, so that the frames after
-// resuming are those of a page never paused. At slowDivisor n the loop runs on one browser frame
-// in n: the same ticks and frames, n times slower.
+// one tick each, at most maxTicksPerFrame in a frame. A step, a key or a drag while paused shows
+// the crowd as it is then in a still: a picture that leaves the rings' turn and the head's swing as
+// they were, so that the frames after resuming are those of a page never paused. At slowDivisor n
+// the loop runs on one browser frame in n: the same ticks and frames, n times slower.
 struct LoopControl {
   bool paused;
   int stepsPending;

@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <limits>
 
 #include "camera.h"
 #include "camera_input.h"
@@ -38,9 +39,11 @@ EMSCRIPTEN_KEEPALIVE void papercrowd_pause(int paused) {
 }
 EMSCRIPTEN_KEEPALIVE int papercrowd_paused() { return loopControl.paused ? 1 : 0; }
 
-// One tick at the next browser frame; only while paused.
+// One tick more for the coming browser frames; only while paused. The count saturates: a script
+// may call this far more often than an int counts.
 EMSCRIPTEN_KEEPALIVE void papercrowd_step() {
-  if (loopControl.paused) ++loopControl.stepsPending;
+  int& pending = loopControl.stepsPending;
+  if (loopControl.paused && pending < std::numeric_limits<int>::max()) ++pending;
 }
 
 // 1 full speed, 2 half, 4 a quarter.
