@@ -1,9 +1,9 @@
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 
 #include "quit.h"
 
 void quitProgram() {
-  std::cout.flush();
+  std::fflush(stdout);
   std::exit(0);
 }
