@@ -84,3 +84,9 @@ void endBrowserLoop() {
   loopCallbacks.ended = true;
   emscripten_cancel_main_loop();
 }
+
+void restartBrowserLoop() {
+  if (!loopCallbacks.ended || loopCallbacks.idle == nullptr) return;
+  loopCallbacks.ended = false;
+  emscripten_set_main_loop(runBrowserFrame, 0, 0);
+}

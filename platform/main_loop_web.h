@@ -46,8 +46,11 @@ void deliverSpecialKey(int glutKey);
 // While paused, the next browser frame draws a still of the crowd as it is now.
 void askForStill();
 
-// Stops the frames for good; the last picture stays on the canvas.
+// Stops the frames; the last picture stays on the canvas.
 void endBrowserLoop();
+
+// After endBrowserLoop, frames and keys again (the page's reset starts the program anew).
+void restartBrowserLoop();
 
 // Hands what the program wrote to standard output to the page's console, line end or not.
 void flushStandardOutput();

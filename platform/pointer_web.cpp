@@ -1,13 +1,15 @@
 // The pointer in a browser. A page can neither read nor move the desktop pointer, so mouse look
 // uses the Pointer Lock API: the pointer's movement since it was last "moved" to a point stands in
 // for its displacement from that point. Locking needs a user gesture in most browsers; until the
-// lock is granted the page asks for a click on the picture, and movement over the page still
-// counts.
+// lock is granted the page asks for a click on the picture, and the pointer moving to a button
+// turns nothing. The lock let go (Esc, another window) ends mouse look, as Insert does.
 
+#include <GL/freeglut.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include "cursor_state.h"
+#include "main_loop_web.h"
 #include "page.h"
 #include "pointer.h"
 #include "window_placement.h"
@@ -27,7 +29,7 @@ bool locked() {
 }
 
 EM_BOOL onMouseMove(int, const EmscriptenMouseEvent* event, void*) {
-  if (!lookWanted) return EM_FALSE;
+  if (!lookWanted || !locked()) return EM_FALSE;
   pointerX += static_cast<int>(event->movementX);
   pointerY += static_cast<int>(event->movementY);
   return EM_FALSE;
@@ -40,7 +42,11 @@ EM_BOOL onMouseDown(int, const EmscriptenMouseEvent*, void*) {
 }
 
 EM_BOOL onLockChange(int, const EmscriptenPointerlockChangeEvent* event, void*) {
-  showPageMessage(lookWanted && !event->isActive ? clickHint : "");
+  showPageMessage("");
+  if (lookWanted && !event->isActive) {
+    showCursor(true);
+    deliverSpecialKey(GLUT_KEY_INSERT);
+  }
   return EM_FALSE;
 }
 

@@ -12,6 +12,7 @@
 #include "sprite_quad.h"
 
 float aspectRatio = 1.0f;
+void (*beforeFigureDrawn)(int record) = nullptr;
 static constexpr double spinAngleAtLoad = 0;
 static constexpr float headTiltAtLoad = 0;
 static constexpr float headTiltSpeedAtLoad = 0.01f;
@@ -105,12 +106,14 @@ static void drawLimb(const Limb& limb, const LimbPlacement& placement, const Fig
 }
 
 // Figure n lying flat on the sphere at (latitude, longitude), local z pointing outwards.
-static void drawFigure(const FigureState& angles, double latitude, double longitude) {
+static void drawFigure(int n, double latitude, double longitude) {
+  const FigureState& angles = jointAngles[n];
   glPushMatrix();
   glEnable(GL_ALPHA_TEST);
   glRotatef(static_cast<float>(longitude * degreesPerRadian), 0, 1, 0);
   glRotatef(static_cast<float>(latitude * degreesPerRadian - 90), 1, 0, 0);
   glTranslatef(0, 0, sphereRadius);
+  if (beforeFigureDrawn != nullptr) beforeFigureDrawn(n);
 
   // The head hangs from the base frame, not from the torso.
   glPushMatrix();
@@ -140,7 +143,7 @@ void drawScene() {
     const SphereRing& ring = layout.rings[r];
     glRotatef(static_cast<float>(advanceRingSpin(spinAngle)), 0, 1, 0);
     for (int n = ring.firstFigure; n < ring.firstFigure + ring.figureCount; ++n)
-      drawFigure(jointAngles[n], ring.latitude, layout.longitudes[n]);
+      drawFigure(n, ring.latitude, layout.longitudes[n]);
   }
 
   glutSwapBuffers();

@@ -27,5 +27,9 @@ void resetSceneState();
 // GLUT display callback: one frame of the 96 figures on the sphere, then a buffer swap.
 void drawScene();
 
+// Called with each figure's record index as the figure is about to be drawn, in its base frame;
+// none where null (the desktop program). The page marks its chosen figure here.
+extern void (*beforeFigureDrawn)(int record);
+
 // Draws one sprite as a textured quad in the current modelview frame, which it leaves unchanged.
 void drawSprite(const BodySprite& sprite);
