@@ -32,6 +32,7 @@ def main(source, target):
     page = (
         '<!doctype html>\n<html lang="en">\n<head>\n<meta charset="utf-8">\n'
         '<meta name="viewport" content="width=device-width, initial-scale=1">\n'
+        '<link rel="icon" href="data:,">\n'
         f"<title>{html.escape(title)} - papercrowd</title>\n<style>{STYLE}</style>\n</head>\n"
         f'<body>\n<main>\n{body}\n</main>\n<p><a href="index.html">Back to the crowd</a></p>\n'
         "</body>\n</html>\n"
