@@ -8,13 +8,14 @@ EnergyPlot energyPlot = {};
 
 namespace {
 
-// 1, 2 or 5 times a power of ten, the first at least `at least`.
+// 1, 2 or 5 times a power of ten, the first at least `atLeast` (from a millijoule up: the plot
+// never needs finer).
 double roundStep(double atLeast) {
-  const double power = std::pow(10.0, std::floor(std::log10(atLeast)));
-  for (const double m : {1.0, 2.0, 5.0}) {
-    if (m * power >= atLeast) return m * power;
+  for (double power = 1e-3;; power *= 10) {
+    for (const double m : {1.0, 2.0, 5.0}) {
+      if (m * power >= atLeast) return m * power;
+    }
   }
-  return 10 * power;
 }
 
 }  // namespace
