@@ -61,7 +61,7 @@ function orange(picture) {
 
 const checks = {
   // On a phone, a swipe that starts on a button scrolls the page and presses nothing; a long
-  // press on mouse look toggles it once; End asks first, and reset starts the ended program again.
+  // press on mouse look toggles it once, when let go; End asks first, and reset starts the ended program again.
   async swipesPressNothingAndEndAsksFirst({open}) {
     const run = await open({viewport: phone});
     const {page} = run;
@@ -95,6 +95,7 @@ const checks = {
     });
     await page.touchscreen.touchStart(look.x, look.y);
     await sleep(1500);  // the press itself: held as a finger holds it
+    assert.deepEqual(await page.evaluate(() => window.keysSent), [], 'mouse look acted while held');
     await page.touchscreen.touchEnd();
     await waitInPage(page, () => window.keysSent.length > 0, 10000);
     assert.deepEqual(await page.evaluate(() => window.keysSent), [108]);

@@ -108,4 +108,16 @@ TEST(EnergyPlot, TheAxisHoldsItsRangeUntilAValueLeavesIt) {
   EXPECT_TRUE(std::isfinite(low) && std::isfinite(high));
 }
 
+// Laid out again after the values have moved inside, the plot keeps its axis.
+TEST(EnergyPlot, ALayoutKeepsTheAxisOfTheOneBefore) {
+  auto h = historyOf(10, ramp, minusTwice);
+  auto plot = std::make_unique<EnergyPlot>();
+  layOutEnergyPlot(*plot, *h, 10, 5);
+  const double low = h->rangeLow, high = h->rangeHigh;
+  for (int t = 11; t <= 30; ++t) appendEnergy(*h, t, 5, -5, 0, 0);  // the oldest leave the window
+  layOutEnergyPlot(*plot, *h, 10, 5);
+  EXPECT_EQ(h->rangeLow, low);
+  EXPECT_EQ(h->rangeHigh, high);
+}
+
 }  // namespace
