@@ -19,7 +19,8 @@
 // its last PD torques.
 template <typename V>
 int stepLaneGroup(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
-                  FigureState angles[], int limbMode, int torsoMode, double h, int first) {
+                  FigureState angles[], int limbMode, int torsoMode, Scheme scheme, double h,
+                  int first) {
   constexpr int lanes = laneCount<V>;
   JointTorques& drives = workspace.torques;
   const SineTable table = *model.sineTable;
@@ -28,7 +29,8 @@ int stepLaneGroup(const FigureModel& model, FigureWorkspace& workspace, FigureSt
   LaneState<V> p, q;
   for (int i = 0; i < lanes; ++i) {
     const int figure = first + i;
-    setFigureDrives(drives, limbMode, torsoMode, figure / crowdColumns, figure % crowdColumns);
+    setFigureDrives(drives, model, limbMode, torsoMode, figure / crowdColumns,
+                    figure % crowdColumns);
     torques.torsoDamping[i] = drives.torsoDamping;
     for (int k = 0; k < jointCount; ++k) {
       torques.driveTorques[k][i] = drives.driveTorques[k];
@@ -36,8 +38,8 @@ int stepLaneGroup(const FigureModel& model, FigureWorkspace& workspace, FigureSt
       q[k][i] = angles[figure][k];
     }
   }
-  advanceTwoSteps(
-      p, q,
+  advanceTick(
+      scheme, p, q,
       [&](const LaneState<V>& pIn, const LaneState<V>& qIn, LaneState<V>& dp, LaneState<V>& dq) {
         evaluatePlanar(model, table, bodies, torques, pIn, qIn, dp, dq);
       },

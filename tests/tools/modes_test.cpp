@@ -43,19 +43,24 @@ struct PrintedMode {
 struct PrintedModes {
   double residual = -1.0;
   std::vector<PrintedMode> modes;
+  double largestStableStep = -1.0;
 };
 
 // Reads the tool's output, checking its exact shape on the way.
 PrintedModes parseModes(const std::string& out) {
   PrintedModes printed;
   const std::vector<std::string> all = splitLines(out);
-  EXPECT_EQ(all.size(), 1u + stateSize);
-  if (all.empty()) return printed;
+  EXPECT_EQ(all.size(), 2u + stateSize);
+  if (all.size() < 2) return printed;
   const std::vector<std::string> first = words(all[0]);
   EXPECT_EQ(first.size(), 2u);
   EXPECT_EQ(first[0], "residual");
   if (first.size() == 2) printed.residual = std::stod(first[1]);
-  for (std::size_t i = 1; i < all.size(); ++i) {
+  const std::vector<std::string> last = words(all.back());
+  EXPECT_EQ(last.size(), 2u);
+  EXPECT_EQ(last[0], "largest-stable-step");
+  if (last.size() == 2) printed.largestStableStep = std::stod(last[1]);
+  for (std::size_t i = 1; i + 1 < all.size(); ++i) {
     EXPECT_EQ(all[i].find("  "), std::string::npos) << all[i];
     const std::vector<std::string> f = words(all[i]);
     EXPECT_TRUE(f.size() == 8 || (f.size() == 9 && f[8] == "unstable")) << all[i];
@@ -88,14 +93,14 @@ const DefaultFigure& defaultFigure() {
   static DefaultFigure figure;
   static bool made = false;
   if (!made) {
-    setDiagonalDrives(workspace.torques, 0, 0, 0);
+    setDiagonalDrives(workspace.torques, model, 0, 0, 0);
     FigureState start;
     startingPose(start);
     figure.residual = findEquilibrium(model, workspace, figure.equilibrium, start);
     linearize(model, workspace, figure.a, figure.equilibrium);
     made = true;
   }
-  setDiagonalDrives(workspace.torques, 0, 0, 0);
+  setDiagonalDrives(workspace.torques, model, 0, 0, 0);
   return figure;
 }
 
@@ -249,8 +254,8 @@ TEST(Modes, AmplificationIsTheGrowthOverOneRealTick) {
       q1[k] += v[k].real();
       p1[k] += v[jointCount + k].real();
     }
-    stepFigure(model, workspace, p0, q0, 0, 0, 0, 0);
-    stepFigure(model, workspace, p1, q1, 0, 0, 0, 0);
+    stepFigure(model, workspace, p0, q0, 0, 0, 0, 0, Scheme::Demo, 0.0105);
+    stepFigure(model, workspace, p1, q1, 0, 0, 0, 0, Scheme::Demo, 0.0105);
     StateVector after;
     for (int k = 0; k < jointCount; ++k) {
       after[k] = q1[k] - q0[k];
@@ -286,13 +291,14 @@ TEST(Modes, WithoutTorquesTheFigureFallsFromItsEquilibrium) {
   const DefaultFigure& figure = defaultFigure();
   double kinetic0 = 0.0, potential0 = 0.0, kinetic = 0.0, potential = 0.0;
   FigureState held = {}, heldQ = figure.equilibrium;
-  stepFigure(model, workspace, held, heldQ, 0, 0, 0, 0);
+  stepFigure(model, workspace, held, heldQ, 0, 0, 0, 0, Scheme::Demo, 0.0105);
   figureEnergy(model, workspace, kinetic, potential, held, heldQ);
   EXPECT_LT(kinetic, 1e-6);
 
   FigureState p = {}, q = figure.equilibrium;
   figureEnergy(model, workspace, kinetic0, potential0, p, q);
-  for (int tick = 0; tick < 5; ++tick) stepWithoutTorques(model, workspace, p, q);
+  for (int tick = 0; tick < 5; ++tick)
+    stepWithoutTorques(model, workspace, p, q, Scheme::Demo, 0.0105);
   figureEnergy(model, workspace, kinetic, potential, p, q);
   EXPECT_GT(kinetic, 0.1);
   EXPECT_LT(potential, potential0 - 0.1);
@@ -347,7 +353,7 @@ TEST(Modes, ASmallerStepLetsTheEndBodiesSettleAtTheEquilibrium) {
   for (const PrintedMode& m : small.modes) {
     EXPECT_FALSE(m.unstable) << m.lambda;
     EXPECT_NEAR(m.hLambda.real(), 0.005 * m.lambda.real(), 1e-5 * std::abs(m.hLambda) + 1e-9);
-    EXPECT_NEAR(m.amplification, tickAmplification(m.lambda, 0.005), 1e-5);
+    EXPECT_NEAR(m.amplification, std::abs(tickFactor(Scheme::Demo, 0.005 * m.lambda)), 1e-5);
   }
 
   const DefaultFigure& figure = defaultFigure();
