@@ -4,6 +4,7 @@
 // set's unit (crowd_lanes.cpp, crowd_lanes_avx2.cpp) instantiates it with its own vector type
 // only, so no code built for a wider set stands in for the baseline's.
 
+#include "compiler.h"
 #include "crowd_grid.h"
 #include "figure_model.h"
 #include "figure_state.h"
@@ -12,6 +13,17 @@
 #include "lanes.h"
 #include "planar_passes.h"
 #include "time_integration.h"
+
+// Hamilton's equations of the figures in the lanes (planar_passes.h), out of line: one copy for
+// all the evaluations of every scheme.
+template <typename V>
+PAPERCROWD_NEVER_INLINE void evaluateLanes(const FigureModel& model, const SineTable& table,
+                                           PlanarBodyOf<V> bodies[jointCount],
+                                           LaneTorques<V>& torques, const LaneState<V>& p,
+                                           const LaneState<V>& q, LaneState<V>& momentumRates,
+                                           LaneState<V>& jointRates) {
+  evaluatePlanar(model, table, bodies, torques, p, q, momentumRates, jointRates);
+}
 
 // Steps the figures first .. first + laneCount<V> - 1 of the crowd and returns how many that is.
 // Their drives are set in the workspace's torques one figure after the other, as the one-figure
@@ -41,7 +53,7 @@ int stepLaneGroup(const FigureModel& model, FigureWorkspace& workspace, FigureSt
   advanceTick(
       scheme, p, q,
       [&](const LaneState<V>& pIn, const LaneState<V>& qIn, LaneState<V>& dp, LaneState<V>& dq) {
-        evaluatePlanar(model, table, bodies, torques, pIn, qIn, dp, dq);
+        evaluateLanes(model, table, bodies, torques, pIn, qIn, dp, dq);
       },
       h);
   for (int i = 0; i < lanes; ++i) {
