@@ -23,7 +23,7 @@ packages=(
   gnuplot-nox valgrind
   libmpfr-dev
   libpng-dev desktop-file-utils help2man man-db
-  emscripten chromium python3
+  emscripten chromium python3 python3-markdown
   pybind11-dev python3-numpy python3-pytest python3-matplotlib
 )
 # npm installs the browser tests' node modules; a node that brings its own npm needs no package.
