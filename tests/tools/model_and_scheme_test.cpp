@@ -175,7 +175,8 @@ TEST(ModelAndScheme, ABlowUpIsReportedNotACrash) {
     const ProgramRun trace =
         runProgram(TRACE_PROGRAM, "--ticks 300 --time-step 0.1 --record 12" + scheme);
     ASSERT_EQ(trace.status, 0) << scheme << ": " << trace.err;
-    EXPECT_NE(trace.out.find(" nan"), std::string::npos) << scheme;
+    // NaN, of either sign: which operand's NaN an operation passes on is the compiler's choice.
+    EXPECT_NE(trace.out.find("nan "), std::string::npos) << scheme;
     EXPECT_EQ(runProgram(MODES_PROGRAM, "--time-step 0.1" + scheme).status, 0) << scheme;
   }
 }
