@@ -15,3 +15,4 @@ void bindCrowd(py::module_& module);
 void bindFigure(py::module_& module);
 void bindModel(py::module_& module);
 void bindModes(py::module_& module);
+void bindSweep(py::module_& module);

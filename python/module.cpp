@@ -1,7 +1,35 @@
 // The papercrowd module: the figure and the crowd as a library with numpy arrays.
+#include <dlfcn.h>
+
+#include <string>
+
 #include "bindings.h"
 #include "parallel_for.h"
 #include "version.h"
+
+namespace {
+
+// The module's parts written in Python (papercrowd.sweep) live in the folder papercrowd/ beside
+// the shared object, which the module names as its package path; `papercrowd.sweep` imports them
+// on first use, so that `import papercrowd` needs neither pandas nor Dask.
+void bindPythonParts(py::module_& module) {
+  Dl_info info = {};
+  if (dladdr(reinterpret_cast<void*>(&bindPythonParts), &info) != 0 && info.dli_fname != nullptr) {
+    const std::string path = info.dli_fname;
+    const std::string folder = path.substr(0, path.find_last_of('/') + 1) + "papercrowd";
+    py::list paths;
+    paths.append(folder);
+    module.attr("__path__") = paths;
+  }
+  module.def("__getattr__", [](const std::string& name) -> py::object {
+    if (name == "sweep") {
+      return py::module_::import("papercrowd.sweep");
+    }
+    throw py::attribute_error("module 'papercrowd' has no attribute '" + name + "'");
+  });
+}
+
+}  // namespace
 
 PYBIND11_MODULE(papercrowd, module) {
   module.doc() = R"doc(
@@ -14,6 +42,7 @@ energy         one figure's kinetic and potential energy
 joint_torques  one figure's PD and drive torques
 model          the figure model: lengths, masses, centres of mass, inertias, gains, drives
 modes          one figure's equilibrium, its modes and what a tick does to each
+sweep          a grid of single-figure runs on Dask, as a pandas table (papercrowd.sweep)
 
 Units: m, kg, s, rad; momenta in kg m^2/s, torques in N m, energy in J.
 )doc";
@@ -24,4 +53,6 @@ Units: m, kg, s, rad; momenta in kg m^2/s, torques in N m, energy in J.
   bindCrowd(module);
   bindFigure(module);
   bindModes(module);
+  bindSweep(module);
+  bindPythonParts(module);
 }

@@ -1,0 +1,140 @@
+// papercrowd._run_cells: one task of a sweep, a batch of single-figure runs in C++ with the GIL
+// released, handed over as plain arrays so that it pickles and travels to any worker.
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "arguments.h"
+#include "bindings.h"
+#include "cell_batch.h"
+#include "crowd_grid.h"
+#include "model_file.h"
+
+namespace {
+
+using Column = py::array_t<double, py::array::c_style | py::array::forcecast>;
+using IndexColumn = py::array_t<long long, py::array::c_style | py::array::forcecast>;
+
+// The models as model-file texts; None is the demo's.
+std::vector<ModelParameters> readModels(const std::vector<std::optional<std::string>>& texts) {
+  std::vector<ModelParameters> models;
+  for (const std::optional<std::string>& text : texts) {
+    ModelParameters parameters = demoParameters();
+    std::string error;
+    if (text && !readModelJson(parameters, error, *text)) {
+      throw py::value_error("model " + std::to_string(models.size()) + ": " + error);
+    }
+    models.push_back(parameters);
+  }
+  return models;
+}
+
+// The cells from their columns, each checked, before anything runs.
+std::vector<SweepCell> readCells(const std::vector<ModelParameters>& models,
+                                 const IndexColumn& model, const Column& gainScale,
+                                 const std::vector<std::string>& scheme, const Column& timeStep,
+                                 const IndexColumn& record, const IndexColumn& limbMode,
+                                 const IndexColumn& torsoMode) {
+  const py::ssize_t count = model.size();
+  if (static_cast<py::ssize_t>(scheme.size()) != count) {
+    throw py::value_error("every cell column must have " + std::to_string(count) + " entries");
+  }
+  for (const py::array* column :
+       {static_cast<const py::array*>(&gainScale), static_cast<const py::array*>(&timeStep),
+        static_cast<const py::array*>(&record), static_cast<const py::array*>(&limbMode),
+        static_cast<const py::array*>(&torsoMode)}) {
+    if (column->size() != count) {
+      throw py::value_error("every cell column must have " + std::to_string(count) + " entries");
+    }
+  }
+  std::vector<SweepCell> cells(static_cast<size_t>(count));
+  for (py::ssize_t i = 0; i < count; ++i) {
+    SweepCell& cell = cells[static_cast<size_t>(i)];
+    if (model.data()[i] < 0 || model.data()[i] >= static_cast<long long>(models.size())) {
+      throw py::value_error("cell " + std::to_string(i) + ": no model " +
+                            std::to_string(model.data()[i]));
+    }
+    cell.model = static_cast<int>(model.data()[i]);
+    cell.gainScale = gainScale.data()[i];
+    if (!std::isfinite(cell.gainScale) || cell.gainScale < 0.0) {
+      throw py::value_error("gain_scale must be finite and 0 or more, not " +
+                            std::string(py::str(py::float_(cell.gainScale))));
+    }
+    if (!findScheme(cell.scheme, scheme[static_cast<size_t>(i)].c_str())) {
+      throw py::value_error("scheme must be demo, heun, semi-implicit-euler or rk4, not '" +
+                            scheme[static_cast<size_t>(i)] + "'");
+    }
+    cell.timeStep = timeStep.data()[i];
+    checkTimeStep(cell.timeStep);
+    if (record.data()[i] < 0 || record.data()[i] >= figureCount) {
+      throw py::value_error("record must be 0..99, not " + std::to_string(record.data()[i]));
+    }
+    cell.record = static_cast<int>(record.data()[i]);
+    checkModes(static_cast<int>(limbMode.data()[i]), static_cast<int>(torsoMode.data()[i]));
+    cell.limbDriveMode = static_cast<int>(limbMode.data()[i]);
+    cell.torsoDriveMode = static_cast<int>(torsoMode.data()[i]);
+    ModelParameters scaled;
+    scaleGains(scaled, models[static_cast<size_t>(cell.model)], cell.gainScale);
+    ModelProblem problem;
+    if (!checkModelParameters(problem, scaled)) {
+      throw py::value_error(problem.field + ": " + problem.reason);
+    }
+  }
+  return cells;
+}
+
+py::dict runCells(const std::vector<std::optional<std::string>>& modelTexts,
+                  const IndexColumn& model, const Column& gainScale,
+                  const std::vector<std::string>& scheme, const Column& timeStep,
+                  const IndexColumn& record, const IndexColumn& limbMode,
+                  const IndexColumn& torsoMode, long long ticks, double settleEnergy) {
+  if (ticks < 1) {
+    throw py::value_error("ticks must be 1 or more, not " + std::to_string(ticks));
+  }
+  if (!(settleEnergy >= 0.0)) {
+    throw py::value_error("settle_energy must be 0 or more (J)");
+  }
+  const std::vector<ModelParameters> models = readModels(modelTexts);
+  const std::vector<SweepCell> cells =
+      readCells(models, model, gainScale, scheme, timeStep, record, limbMode, torsoMode);
+  std::vector<CellOutcome> outcomes;
+  {
+    py::gil_scoped_release released;
+    runCellBatch(outcomes, models, cells, ticks, settleEnergy);
+  }
+  const auto count = static_cast<py::ssize_t>(outcomes.size());
+  py::array_t<bool> finite(count), settled(count);
+  py::array_t<double> maxAbsQ(count), maxAbsP(count), kinetic(count);
+  for (py::ssize_t i = 0; i < count; ++i) {
+    const CellOutcome& outcome = outcomes[static_cast<size_t>(i)];
+    finite.mutable_data()[i] = outcome.finite;
+    maxAbsQ.mutable_data()[i] = outcome.maxAbsAngle;
+    maxAbsP.mutable_data()[i] = outcome.maxAbsMomentum;
+    kinetic.mutable_data()[i] = outcome.finalKineticEnergy;
+    settled.mutable_data()[i] = outcome.settled;
+  }
+  py::dict columns;
+  columns["finite"] = finite;
+  columns["max_abs_q"] = maxAbsQ;
+  columns["max_abs_p"] = maxAbsP;
+  columns["kinetic_energy"] = kinetic;
+  columns["settled"] = settled;
+  return columns;
+}
+
+}  // namespace
+
+void bindSweep(py::module_& module) {
+  module.def("_run_cells", &runCells, py::arg("models"), py::arg("model"), py::arg("gain_scale"),
+             py::arg("scheme"), py::arg("time_step"), py::arg("record"), py::arg("limb_mode"),
+             py::arg("torso_mode"), py::arg("ticks"), py::arg("settle_energy"), R"doc(
+One task of papercrowd.sweep (use that): the cells, given column by column, each run for `ticks`
+ticks from the start-up state in C++. models: model-file texts (None: the demo's); the other
+columns hold one entry per cell (scheme by name). Returns a dict of outcome
+columns: finite, max_abs_q, max_abs_p, kinetic_energy, settled.
+)doc");
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// A batch of sweep cells: many single figures, each with its own model, gain scale, scheme, step,
+// place on the crowd grid and drive modes, run for the same number of ticks from the start-up
+// state, each summed up in a few numbers. One call is one task of a sweep; it keeps no state.
+
+#include <vector>
+
+#include "model_parameters.h"
+#include "time_integration.h"
+
+// One cell: the figure at `record` (10 * row + column) of a crowd with these settings.
+struct SweepCell {
+  int model;           // index into the batch's models
+  double gainScale;    // every PD gain times this (scaleGains)
+  Scheme scheme;       // how a tick advances the figure
+  double timeStep;     // s per step; a tick is two steps
+  int record;          // 0..99: the figure's row and column, which set its drives and Torso damping
+  int limbDriveMode;   // 0 or 1
+  int torsoDriveMode;  // -1, 0 or 1
+};
+
+// What became of a cell's figure.
+struct CellOutcome {
+  bool finite;                // every angle and momentum stayed finite
+  double maxAbsAngle;         // rad, the largest |q| over all joints and ticks; inf if not finite
+  double maxAbsMomentum;      // kg m^2/s, the largest |p| likewise
+  double finalKineticEnergy;  // J, after the last tick; NaN if not finite
+  bool settled;               // kinetic energy below the threshold after every tick of the last
+                              // tenth of the run (at least the last tick)
+};
+
+// The number of ticks at the end of a run of `ticks` over which a cell must stay below the
+// threshold to count as settled: a tenth, rounded up.
+long long settlingTicks(long long ticks);
+
+// Runs every cell for `ticks` ticks (1 or more) and writes its outcome into outcomes (one per
+// cell, in order). Every model must pass checkModelParameters after its cells' gain scale; the
+// cells' fields must be in range. Cells that share everything but the record step side by side in
+// the crowd's lanes; a cell's outcome has the same bits whichever cells share its batch, and those
+// of the same figure in a crowd stepped alone.
+void runCellBatch(std::vector<CellOutcome>& outcomes, const std::vector<ModelParameters>& models,
+                  const std::vector<SweepCell>& cells, long long ticks, double settleEnergy);
