@@ -3,8 +3,12 @@
 #include "parallel_for.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <thread>
 #include <vector>
 
@@ -110,6 +114,63 @@ TEST(ParallelFor, ThreadCountsAreClampedAndOneMeansTheCallerAlone) {
   EXPECT_EQ(setPoolThreads(-3), setPoolThreads(0));
   setPoolThreads(1);
   EXPECT_EQ(poolThreads(), 1);
+}
+
+// The exit status of a forked child; killed, and -1, if it is still running after a minute (only
+// a hang takes that long).
+int exitStatusWithinAMinute(pid_t child) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  int status = 0;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (waitpid(child, &status, WNOHANG) == child) {
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  return -1;
+}
+
+// A child forked while another thread keeps the pool busy (Python's multiprocessing forks so)
+// starts a pool of its own and runs a call on it: nothing of the parent's pool is left locked.
+TEST(ParallelFor, AChildForkedWhileThePoolRunsStartsAPoolOfItsOwn) {
+  if (setPoolThreads(2) == 1) {
+    GTEST_SKIP() << "this build has no pool of threads";
+  }
+  std::atomic<bool> stop{false};
+  std::atomic<int> calls{0};
+  std::thread busy([&] {
+    while (!stop.load()) {
+      Visits visits(1000);
+      parallelFor(1000, 1, visits);
+      calls.fetch_add(1);
+    }
+  });
+  for (int fork = 1; fork <= 5; ++fork) {
+    while (calls.load() < 20 * fork) {
+      std::this_thread::yield();
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+      bool everyIndexOnce = setPoolThreads(3) == 3;
+      Visits visits(30);
+      parallelFor(30, 1, visits);
+      for (int i = 0; i < 30; ++i) everyIndexOnce = everyIndexOnce && visits.runs[i].load() == 1;
+      setPoolThreads(1);
+      _exit(everyIndexOnce ? 0 : 1);
+    }
+    if (child < 0) {
+      ADD_FAILURE() << "fork " << fork << " failed";
+      break;
+    }
+    const int status = exitStatusWithinAMinute(child);
+    EXPECT_EQ(status, 0) << "fork " << fork << " (-1: the child hung)";
+    if (status != 0) break;
+  }
+  stop.store(true);
+  busy.join();
+  setPoolThreads(1);
 }
 
 }  // namespace
