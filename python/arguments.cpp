@@ -30,6 +30,16 @@ void checkTimeStep(double h) {
   }
 }
 
+Scheme schemeNamed(const std::string& name) {
+  Scheme scheme = Scheme::Demo;
+  if (!findScheme(scheme, name.c_str())) {
+    std::string names;
+    for (const char* known : schemeNames) names += std::string(names.empty() ? "" : ", ") + known;
+    throw py::value_error("scheme must be one of " + names + ", not '" + name + "'");
+  }
+  return scheme;
+}
+
 py::array_t<double> checkArray(const py::array& array, const char* name, py::ssize_t rows,
                                py::ssize_t columns) {
   const std::string wanted = rows > 0

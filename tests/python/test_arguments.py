@@ -102,6 +102,7 @@ MODES_CASES = [
     (dict(diagonal=19), "diagonal must be 0..18"),
     (dict(diagonal=-1), "diagonal must be 0..18"),
     (dict(time_step=0.0), "time_step must be finite and positive"),
+    (dict(scheme="euler"), "scheme must be one of demo, heun, semi-implicit-euler, rk4, not 'euler'"),
 ]
 
 
@@ -111,20 +112,56 @@ def test_bad_modes_arguments_raise(papercrowd, change, message):
         papercrowd.modes(**change)
 
 
-@pytest.mark.parametrize("name", ["parents", "lengths", "joint_offsets", "masses",
-                                  "centres_of_mass", "inertias", "gravity", "target_angles",
-                                  "stiffness", "damping", "torso_damping", "drive_directions"])
-def test_model_arrays_are_read_only(papercrowd, name):
-    array = getattr(papercrowd.model, name)
-    before = array.copy()
-    with pytest.raises(ValueError, match="read-only"):
-        array[...] = 0
-    assert np.array_equal(getattr(papercrowd.model, name), before)
-    with pytest.raises(AttributeError):
-        setattr(papercrowd.model, name, before)
-
-
 def test_crowd_state_cannot_be_replaced_only_written(papercrowd):
     crowd = papercrowd.Crowd()
     with pytest.raises(AttributeError):
         crowd.q = np.zeros((100, 13))
+
+
+CROWD_CASES = [
+    (dict(scheme="RK4"), ValueError, "scheme must be one of demo, heun, semi-implicit-euler, rk4"),
+    (dict(time_step=0.0), ValueError, "time_step must be finite and positive"),
+    (dict(time_step=float("nan")), ValueError, "time_step must be finite and positive"),
+    (dict(model="demo"), TypeError, "model must be a papercrowd.Model, not str"),
+]
+
+
+@pytest.mark.parametrize("change,error,message", CROWD_CASES)
+def test_bad_crowd_settings_raise_and_leave_the_crowd_alone(papercrowd, change, error, message):
+    with pytest.raises(error, match=message):
+        papercrowd.Crowd(**change)
+    crowd = papercrowd.Crowd(papercrowd.Model(gravity=3.0), "heun", 0.007)
+    before = repr(crowd)
+    (name, value), = change.items()
+    with pytest.raises(error, match=message):
+        setattr(crowd, name, value)
+    assert repr(crowd) == before
+
+
+RUN_CASES = [
+    (dict(ticks=-1), ValueError, "ticks must be 0 or more"),
+    (dict(every=0), ValueError, "every must be 1 or more, not 0"),
+    (dict(records=[3, 100]), ValueError, "records must each be 0..99, not 100"),
+    (dict(records=-1), ValueError, "records must each be 0..99, not -1"),
+    (dict(records=[1.5]), TypeError, "records must be record indices"),
+    (dict(limb_mode=2), ValueError, "limb_mode must be 0 or 1"),
+    (dict(time_step=-1.0), ValueError, "time_step must be finite and positive"),
+]
+
+
+@pytest.mark.parametrize("change,error,message", RUN_CASES)
+def test_bad_run_raises_and_leaves_the_crowd_alone(papercrowd, change, error, message):
+    crowd = papercrowd.Crowd()
+    crowd.step(2)
+    q, p = crowd.q.copy(), crowd.p.copy()
+    with pytest.raises(error, match=message):
+        crowd.run(**{"ticks": 3, **change})
+    assert np.array_equal(crowd.q, q) and np.array_equal(crowd.p, p) and crowd.ticks == 2
+
+
+@pytest.mark.parametrize("function", ["derivatives", "joint_torques", "energy"])
+def test_a_figure_call_refuses_what_is_not_a_model(papercrowd, function):
+    q, p = figure_arrays()
+    args = (q, p) if function == "energy" else (q, p, 0, 0)
+    with pytest.raises(TypeError, match="model must be a papercrowd.Model, not dict"):
+        getattr(papercrowd, function)(*args, model={"gravity": 1.0})

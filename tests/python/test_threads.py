@@ -1,5 +1,5 @@
 """The module's threads over a process's life: an interpreter that exits while a daemon thread
-steps, a child forked while another thread steps, and Ctrl-C during a long step."""
+steps, a child forked while another thread steps, and Ctrl-C during a long step or run."""
 import os
 import select
 import signal
@@ -120,7 +120,7 @@ CTRL_C = """
 
     threading.Thread(target=say_when_stepping, daemon=True).start()
     try:
-        crowd.step(10**9)
+        CALL
     except KeyboardInterrupt:
         reference = papercrowd.Crowd()
         reference.step(crowd.ticks)
@@ -129,8 +129,10 @@ CTRL_C = """
 """
 
 
-def test_ctrl_c_stops_a_long_step_at_a_whole_tick():
-    child = subprocess.Popen([sys.executable, "-c", textwrap.dedent(CTRL_C)],
+@pytest.mark.parametrize("call", ["crowd.step(10**9)", "crowd.run(10**9, every=10**9)"])
+def test_ctrl_c_stops_a_long_step_or_run_at_a_whole_tick(call):
+    script = textwrap.dedent(CTRL_C).replace("CALL", call)
+    child = subprocess.Popen([sys.executable, "-c", script],
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
         ready, _, _ = select.select([child.stdout], [], [], DEADLINE)
