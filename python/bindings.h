@@ -8,8 +8,8 @@
 
 namespace py = pybind11;
 
-// The figure model of every crowd and call of the module, built on first use.
-const FigureModel& moduleModel();
+// The demo's figure model, what a call without model= uses, built on first use.
+const FigureModel& demoFigureModel();
 
 void bindCrowd(py::module_& module);
 void bindFigure(py::module_& module);

@@ -1,22 +1,56 @@
-// papercrowd.Crowd: a crowd of its own, stepped in C++ with the GIL released, its state seen
-// from Python as numpy views.
+// papercrowd.Crowd: a crowd of its own, with its own model, scheme and step, stepped in C++ with
+// the GIL released, its state seen from Python as numpy views.
+#include <pybind11/numpy.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "arguments.h"
 #include "bindings.h"
 #include "crowd.h"
+#include "figure_energy.h"
+#include "model_object.h"
+#include "ticks_in_flight.h"
+#include "without_gil.h"
 
 namespace {
 
-// A crowd of its own (crowds stepped on different threads share nothing but the read-only model
-// and sine table), and the lock that lets one step at a time reach it, whichever thread calls.
+// A crowd of its own (crowds stepped on different threads share nothing but the sine table), the
+// lock that lets one tick at a time reach it, whichever thread calls, its count of ticks and its
+// simulated time. Everything here is read and written under stepping.
 struct PyCrowd {
   Crowd crowd;
   std::mutex stepping;
+  long long ticks = 0;  // ticks stepped since the crowd was made
+  double timeStep;      // s, what step and run take when not told otherwise
+  // Simulated time: timeAtBase at tick ticksAtBase, then two steps of baseStep per tick. Rebased
+  // when a tick takes another step, so that time is a product, not a sum that gathers rounding.
+  double timeAtBase = 0.0;
+  long long ticksAtBase = 0;
+  double baseStep;
 
-  PyCrowd() { startCrowd(crowd, moduleModel(), ratesAtRest); }
+  double time() const {
+    return timeAtBase + static_cast<double>(ticks - ticksAtBase) * 2.0 * baseStep;
+  }
 };
+
+// A new crowd at rest in the starting pose, with the figure of the model (None: the demo's).
+std::unique_ptr<PyCrowd> makeCrowd(const py::object& model, const std::string& scheme, double h) {
+  const FigureModel& figure = figureModelOf(model);
+  const Scheme chosen = schemeNamed(scheme);
+  checkTimeStep(h);
+  auto made = std::make_unique<PyCrowd>();
+  startCrowd(made->crowd, figure, ratesAtRest);
+  made->crowd.scheme = chosen;
+  made->crowd.timeStep = h;
+  made->timeStep = h;
+  made->baseStep = h;
+  return made;
+}
 
 // A (100, 13) view of the records, which keeps the crowd alive while it exists.
 py::array_t<double> recordsView(FigureState* records, const py::object& owner) {
@@ -27,43 +61,240 @@ py::array_t<double> recordsView(FigureState* records, const py::object& owner) {
       &records[0][0], owner);
 }
 
-void step(PyCrowd& crowd, long long ticks, int limbMode, int torsoMode, double h) {
-  if (ticks < 0) {
-    throw py::value_error("ticks must be 0 or more, not " + std::to_string(ticks));
+// Where run() writes the state after every `every`-th tick: time and the chosen records' q and p.
+struct Recording {
+  long long every;
+  const std::vector<int>* records;
+  double* times;    // (samples,)
+  double* angles;   // (samples, records, 13)
+  double* momenta;  // (samples, records, 13)
+  long long samples = 0;
+};
+
+// Writes the state into the recording's next sample. Called under the crowd's lock.
+void record(Recording& recording, const PyCrowd& crowd) {
+  const std::vector<int>& records = *recording.records;
+  const long long s = recording.samples++;
+  recording.times[s] = crowd.time();
+  for (std::size_t r = 0; r < records.size(); ++r) {
+    const long long at =
+        (s * static_cast<long long>(records.size()) + static_cast<long long>(r)) * jointCount;
+    for (int k = 0; k < jointCount; ++k) {
+      recording.angles[at + k] = crowd.crowd.jointAngles[records[r]][k];
+      recording.momenta[at + k] = crowd.crowd.jointMomenta[records[r]][k];
+    }
   }
-  checkModes(limbMode, torsoMode);
-  checkTimeStep(h);
-  py::gil_scoped_release released;
+}
+
+// One tick with the given modes and step, alone on the crowd, counted, and recorded when asked.
+void tickOnce(PyCrowd& crowd, int limbMode, int torsoMode, double h, Recording* recording) {
+  const TickInFlight inFlight;
   const std::lock_guard<std::mutex> lock(crowd.stepping);
+  if (h != crowd.baseStep) {
+    crowd.timeAtBase = crowd.time();
+    crowd.ticksAtBase = crowd.ticks;
+    crowd.baseStep = h;
+  }
   crowd.crowd.limbDriveMode = limbMode;
   crowd.crowd.torsoDriveMode = torsoMode;
   crowd.crowd.timeStep = h;
-  for (long long tick = 0; tick < ticks; ++tick) {
-    stepCrowd(crowd.crowd);
+  stepCrowd(crowd.crowd);
+  ++crowd.ticks;
+  if (recording != nullptr) record(*recording, crowd);
+}
+
+// Ticks until done or Ctrl-C; true when interrupted (the crowd at a whole tick; the caller raises).
+bool runTicks(PyCrowd& crowd, long long ticks, int limbMode, int torsoMode, double h,
+              Recording* recording) {
+  WithoutGil released;
+  for (long long tick = 1; tick <= ticks; ++tick) {
+    if (released.interrupted()) {
+      return true;
+    }
+    const bool due = recording != nullptr && tick % recording->every == 0;
+    tickOnce(crowd, limbMode, torsoMode, h, due ? recording : nullptr);
   }
+  return false;
+}
+
+double stepOf(PyCrowd& crowd, const py::object& timeStep) {
+  if (timeStep.is_none()) {
+    const std::lock_guard<std::mutex> lock(crowd.stepping);
+    return crowd.timeStep;
+  }
+  const double h = timeStep.cast<double>();
+  checkTimeStep(h);
+  return h;
+}
+
+void checkTicks(long long ticks) {
+  if (ticks < 0) {
+    throw py::value_error("ticks must be 0 or more, not " + std::to_string(ticks));
+  }
+}
+
+void step(PyCrowd& crowd, long long ticks, int limbMode, int torsoMode,
+          const py::object& timeStep) {
+  checkTicks(ticks);
+  checkModes(limbMode, torsoMode);
+  const double h = stepOf(crowd, timeStep);
+  if (runTicks(crowd, ticks, limbMode, torsoMode, h, nullptr)) {
+    throw py::error_already_set();
+  }
+}
+
+// The record indices run() samples: every record for None, else an int or a sequence of them.
+std::vector<int> chosenRecords(const py::object& records) {
+  std::vector<int> chosen;
+  if (records.is_none()) {
+    for (int r = 0; r < figureCount; ++r) chosen.push_back(r);
+    return chosen;
+  }
+  const py::object items =
+      py::isinstance<py::iterable>(records) ? records : py::object(py::make_tuple(records));
+  for (const py::handle item : items) {
+    long long r = 0;
+    try {
+      r = item.cast<long long>();
+    } catch (const py::cast_error&) {
+      throw py::type_error("records must be record indices (ints), not " +
+                           std::string(py::str(py::type::of(item).attr("__name__"))));
+    }
+    if (r < 0 || r >= figureCount) {
+      throw py::value_error("records must each be 0..99, not " + std::to_string(r));
+    }
+    chosen.push_back(static_cast<int>(r));
+  }
+  return chosen;
+}
+
+py::tuple run(PyCrowd& crowd, long long ticks, long long every, const py::object& records,
+              int limbMode, int torsoMode, const py::object& timeStep) {
+  checkTicks(ticks);
+  if (every < 1) {
+    throw py::value_error("every must be 1 or more, not " + std::to_string(every));
+  }
+  const std::vector<int> chosen = chosenRecords(records);
+  checkModes(limbMode, torsoMode);
+  const double h = stepOf(crowd, timeStep);
+  const py::ssize_t samples = ticks / every;
+  const py::ssize_t count = static_cast<py::ssize_t>(chosen.size());
+  py::array_t<double> t(samples);
+  py::array_t<double> q({samples, count, static_cast<py::ssize_t>(jointCount)});
+  py::array_t<double> p({samples, count, static_cast<py::ssize_t>(jointCount)});
+  Recording recording{every, &chosen, t.mutable_data(), q.mutable_data(), p.mutable_data()};
+  if (runTicks(crowd, ticks, limbMode, torsoMode, h, &recording)) {
+    throw py::error_already_set();
+  }
+  return py::make_tuple(t, q, p);
+}
+
+py::array_t<double> energies(PyCrowd& crowd) {
+  py::array_t<double> out({figureCount, 2});
+  auto values = out.mutable_unchecked<2>();
+  const std::lock_guard<std::mutex> lock(crowd.stepping);
+  for (int r = 0; r < figureCount; ++r) {
+    figureEnergy(crowd.crowd.model, crowd.crowd.workspaces[0], values(r, 0), values(r, 1),
+                 crowd.crowd.jointMomenta[r], crowd.crowd.jointAngles[r]);
+  }
+  return out;
+}
+
+int nonFiniteFigures(const Crowd& crowd) {
+  int count = 0;
+  for (int r = 0; r < figureCount; ++r) {
+    bool finite = true;
+    for (int k = 0; k < jointCount; ++k) {
+      finite = finite && std::isfinite(crowd.jointAngles[r][k]) &&
+               std::isfinite(crowd.jointMomenta[r][k]);
+    }
+    count += finite ? 0 : 1;
+  }
+  return count;
+}
+
+// The state that copies and pickles carry: model, scheme, step, q, p, ticks and time.
+py::tuple crowdState(PyCrowd& crowd) {
+  const std::lock_guard<std::mutex> lock(crowd.stepping);
+  ModelParameters parameters;
+  modelParameters(parameters, crowd.crowd.model);
+  py::array_t<double> q({figureCount, jointCount}), p({figureCount, jointCount});
+  std::copy(&crowd.crowd.jointAngles[0][0],
+            &crowd.crowd.jointAngles[0][0] + figureCount * jointCount, q.mutable_data());
+  std::copy(&crowd.crowd.jointMomenta[0][0],
+            &crowd.crowd.jointMomenta[0][0] + figureCount * jointCount, p.mutable_data());
+  return py::make_tuple(makeModel(parameters), schemeNames[static_cast<int>(crowd.crowd.scheme)],
+                        crowd.timeStep, q, p, crowd.ticks, crowd.time());
+}
+
+std::unique_ptr<PyCrowd> crowdFromState(const py::tuple& state) {
+  if (state.size() != 7) {
+    throw py::value_error("a Crowd's state has 7 entries, not " + std::to_string(state.size()));
+  }
+  auto made = makeCrowd(state[0], state[1].cast<std::string>(), state[2].cast<double>());
+  const py::array_t<double> q = checkArray(state[3], "q", figureCount, jointCount);
+  const py::array_t<double> p = checkArray(state[4], "p", figureCount, jointCount);
+  const auto qs = q.unchecked<2>();
+  const auto ps = p.unchecked<2>();
+  for (int r = 0; r < figureCount; ++r) {
+    for (int k = 0; k < jointCount; ++k) {
+      made->crowd.jointAngles[r][k] = qs(r, k);
+      made->crowd.jointMomenta[r][k] = ps(r, k);
+    }
+  }
+  made->ticks = made->ticksAtBase = state[5].cast<long long>();
+  made->timeAtBase = state[6].cast<double>();
+  return made;
+}
+
+std::string describe(PyCrowd& crowd) {
+  const py::tuple state = crowdState(crowd);
+  const Crowd& c = crowd.crowd;
+  std::string text = "<papercrowd.Crowd: model " + std::string(py::repr(state[0])) + ", scheme '" +
+                     schemeNames[static_cast<int>(c.scheme)] + "', time_step " +
+                     std::string(py::str(state[2])) + " s, ticks " +
+                     std::string(py::str(state[5])) + ", time " + std::string(py::str(state[6])) +
+                     " s";
+  const int lost = nonFiniteFigures(c);
+  if (lost > 0) text += ", " + std::to_string(lost) + " of 100 figures no longer finite";
+  return text + ">";
 }
 
 }  // namespace
 
 void bindCrowd(py::module_& module) {
   py::class_<PyCrowd>(module, "Crowd", R"doc(
-The crowd of 100 figures, each 13 rigid bodies, as the demo starts it.
+A crowd of 100 figures, each 13 rigid bodies, stepped with its own model, scheme and step.
+
+Crowd(model=None, scheme="demo", time_step=0.0105): every figure at rest with its Torso at
+-1.57 rad and every other joint at 0. model is a Model (None: the demo's); scheme one of
+SCHEMES: "demo" (the demo's three-evaluation predictor-corrector), "heun" (two whole Heun
+steps), "semi-implicit-euler" (p then q, each by Euler), "rk4" (classic Runge-Kutta). A tick
+is two steps of time_step seconds in every scheme. The crowd keeps a copy of the model: a
+change to the Model afterwards does not reach it; set crowd.model for that.
 
 Records are numbered 10 * row + column on a 10 x 10 grid; the diagonal row + column
-(0..18) picks a figure's drives. Every figure starts at rest with its Torso at -1.57 rad
-and every other joint at 0.
+(0..18) picks a figure's drives and the Torso's damping.
 
 Attributes q and p are numpy float64 arrays of shape (100, 13), views of the crowd's own
 state (not copies): writing to them changes what the next step starts from. Columns are
 the joints in the order of joint_names. q holds joint angles (rad, each relative to its
 parent body, the Torso's to the fixed base), p the generalized momenta conjugate to them
-(kg m^2/s). A NaN or infinity written there propagates through the steps, as in C++; it
-stays within its own figure.
+(kg m^2/s). A NaN or infinity written there, or reached by a step too large for the scheme,
+propagates through the steps, as in C++; it stays within its own figure, and repr() counts
+the figures no longer finite.
+
+model, scheme and time_step may be set between steps: the next tick steps with them. ticks and
+time count what has been stepped. copy.copy, copy.deepcopy and pickle give an independent
+crowd with the same state, model, scheme, step, ticks and time.
 
 Each Crowd has its own state and workspace: crowds stepped on different threads do not
 disturb each other.
 )doc")
-      .def(py::init<>(), "A crowd in the demo's start-up state.")
+      .def(py::init(&makeCrowd), py::arg("model") = py::none(), py::arg("scheme") = "demo",
+           py::arg("time_step") = timeStep,
+           "A crowd at rest in the starting pose. ValueError for an unknown scheme or a time_step "
+           "that is not finite and positive; TypeError for a model that is not a Model.")
       .def_property_readonly(
           "q",
           [](py::object self) {
@@ -76,19 +307,106 @@ disturb each other.
             return recordsView(self.cast<PyCrowd&>().crowd.jointMomenta, self);
           },
           "Generalized momenta, kg m^2/s: float64 view of shape (100, 13).")
+      .def_property_readonly(
+          "ticks",
+          [](PyCrowd& crowd) {
+            const std::lock_guard<std::mutex> lock(crowd.stepping);
+            return crowd.ticks;
+          },
+          "Ticks stepped since the crowd was made (an int, 0 at the start; a copy's count goes "
+          "on from its original's).")
+      .def_property_readonly(
+          "time",
+          [](PyCrowd& crowd) {
+            const std::lock_guard<std::mutex> lock(crowd.stepping);
+            return crowd.time();
+          },
+          "Simulated time since the crowd was made, s: two steps per tick, of whatever step each "
+          "tick took.")
+      .def_property(
+          "model",
+          [](PyCrowd& crowd) {
+            const std::lock_guard<std::mutex> lock(crowd.stepping);
+            ModelParameters parameters;
+            modelParameters(parameters, crowd.crowd.model);
+            return makeModel(parameters);
+          },
+          [](PyCrowd& crowd, const py::object& model) {
+            const FigureModel& figure = figureModelOf(model);
+            const std::lock_guard<std::mutex> lock(crowd.stepping);
+            crowd.crowd.model = figure;
+          },
+          "A copy of the crowd's model (a Model); set one (or None for the demo's) to step with it "
+          "from the next tick.")
+      .def_property(
+          "scheme",
+          [](PyCrowd& crowd) {
+            const std::lock_guard<std::mutex> lock(crowd.stepping);
+            return std::string(schemeNames[static_cast<int>(crowd.crowd.scheme)]);
+          },
+          [](PyCrowd& crowd, const std::string& name) {
+            const Scheme scheme = schemeNamed(name);
+            const std::lock_guard<std::mutex> lock(crowd.stepping);
+            crowd.crowd.scheme = scheme;
+          },
+          "The scheme's name, one of SCHEMES; set it to step with another from the next tick.")
+      .def_property(
+          "time_step",
+          [](PyCrowd& crowd) {
+            const std::lock_guard<std::mutex> lock(crowd.stepping);
+            return crowd.timeStep;
+          },
+          [](PyCrowd& crowd, double h) {
+            checkTimeStep(h);
+            const std::lock_guard<std::mutex> lock(crowd.stepping);
+            crowd.timeStep = h;
+          },
+          "Seconds per step (a tick is two), finite and positive; step and run take it when not "
+          "given one.")
       .def("step", &step, py::arg("ticks") = 1, py::arg("limb_mode") = 0, py::arg("torso_mode") = 0,
-           py::arg("time_step") = timeStep, R"doc(
+           py::arg("time_step") = py::none(), R"doc(
 Advance every figure by `ticks` ticks, as the demo's idle tick does.
 
-One tick steps the records in order 0..99, each by two steps of `time_step` seconds
-(three evaluations of the equations of motion), with its drives set from the two modes and
-its diagonal. Runs in C++ with the GIL released; the crowd's q and p change in place.
+One tick steps the records in order 0..99, each by two steps of the time step with the
+crowd's scheme and model (three evaluations of the equations of motion under "demo"), with
+its drives set from the two modes and its diagonal. Runs in C++ with the GIL released; the
+crowd's q and p change in place.
+
+Ctrl-C stops it within about 0.1 s, between two ticks, and raises KeyboardInterrupt: the
+crowd is then at a whole tick, and its ticks attribute tells which.
 
 ticks: 0 or more.
 limb_mode: 0 drives the limbs of the figures on diagonals 10..18, 1 those on 0..9.
 torso_mode: -1 or 1 turns every Torso's drive one way or the other, 0 switches it off.
-time_step: seconds per step, finite and positive; the demo's is 0.0105 (TIME_STEP).
+time_step: seconds per step for these ticks, finite and positive; None (the default) takes
+  the crowd's time_step.
 
 Raises ValueError for a value outside these, before anything changes.
-)doc");
+)doc")
+      .def("run", &run, py::arg("ticks"), py::arg("every") = 1, py::arg("records") = py::none(),
+           py::arg("limb_mode") = 0, py::arg("torso_mode") = 0, py::arg("time_step") = py::none(),
+           R"doc(
+Step `ticks` ticks, as step() does, and return the trajectory: (t, q, p).
+
+The state is recorded after every `every`-th tick, in C++ with the GIL released, so there
+are ticks // every samples (the state before the call is crowd.q and crowd.p as they were).
+t: float64 (samples,), the crowd's time at each sample, s.
+q, p: float64 (samples, n, 13), the angles (rad) and momenta (kg m^2/s) of the n records
+  chosen: records=None takes all 100 in order; an int or a sequence of ints (each 0..99)
+  takes those, in that order.
+limb_mode, torso_mode, time_step: as in step().
+
+Ctrl-C stops it as it stops step(): KeyboardInterrupt, the crowd at a whole tick (ticks
+tells which), and no arrays returned. ValueError for a value out of range, TypeError for
+records that are not ints, before anything changes.
+)doc")
+      .def("energies", &energies, R"doc(
+Every figure's energy under the crowd's model: float64 (100, 2), columns kinetic and
+potential, J, rows the records. As energy(q, p, model) gives for one figure.
+)doc")
+      .def("__repr__", &describe)
+      .def("__copy__", [](PyCrowd& crowd) { return crowdFromState(crowdState(crowd)); })
+      .def("__deepcopy__",
+           [](PyCrowd& crowd, const py::dict&) { return crowdFromState(crowdState(crowd)); })
+      .def(py::pickle(&crowdState, &crowdFromState));
 }

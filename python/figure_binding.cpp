@@ -9,6 +9,7 @@
 #include "figure_energy.h"
 #include "forward_dynamics.h"
 #include "joint_drives.h"
+#include "model_object.h"
 
 namespace {
 
@@ -20,29 +21,31 @@ enum class FigureOutput { Rates, Torques };
 // The figure at (row, column) under the two modes, evaluated once at (q, p).
 template <FigureOutput output>
 ArrayPair evaluateFigure(const py::array& q, const py::array& p, int row, int column, int limbMode,
-                         int torsoMode) {
+                         int torsoMode, const py::object& model) {
   FigureState angles, momenta;
   readFigureState(angles, q, "q");
   readFigureState(momenta, p, "p");
   checkGridPlace(row, column);
   checkModes(limbMode, torsoMode);
+  const FigureModel& figure = figureModelOf(model);
   FigureWorkspace workspace = {};
   FigureState jointRates, momentumRates;
-  setFigureDrives(workspace.torques, moduleModel(), limbMode, torsoMode, row, column);
-  evaluateDerivatives(moduleModel(), workspace, momenta, angles, momentumRates, jointRates);
+  setFigureDrives(workspace.torques, figure, limbMode, torsoMode, row, column);
+  evaluateDerivatives(figure, workspace, momenta, angles, momentumRates, jointRates);
   if (output == FigureOutput::Rates) {
     return {figureArray(jointRates), figureArray(momentumRates)};
   }
   return {figureArray(workspace.torques.pdTorques), figureArray(workspace.torques.driveTorques)};
 }
 
-std::pair<double, double> energy(const py::array& q, const py::array& p) {
+std::pair<double, double> energy(const py::array& q, const py::array& p, const py::object& model) {
   FigureState angles, momenta;
   readFigureState(angles, q, "q");
   readFigureState(momenta, p, "p");
+  const FigureModel& figure = figureModelOf(model);
   FigureWorkspace workspace = {};
   double kinetic = 0.0, potential = 0.0;
-  figureEnergy(moduleModel(), workspace, kinetic, potential, momenta, angles);
+  figureEnergy(figure, workspace, kinetic, potential, momenta, angles);
   return {kinetic, potential};
 }
 
@@ -53,6 +56,7 @@ row, column: the figure's place on the 10 x 10 grid, each 0..9; the diagonal row
   sets the Torso's damping (diagonal + 3 N m s/rad) and, with limb_mode, the limb drives.
 limb_mode: 0 drives the limbs on diagonals 10..18, 1 those on 0..9.
 torso_mode: -1, 0 or 1, the sign of the Torso's drive (0: off).
+model: a Model; None (the default) is the demo's.
 
 Raises TypeError for another dtype, ValueError for another shape or a value out of range.
 )doc";
@@ -62,6 +66,7 @@ Raises TypeError for another dtype, ValueError for another shape or a value out 
 void bindFigure(py::module_& module) {
   module.def("derivatives", &evaluateFigure<FigureOutput::Rates>, py::arg("q"), py::arg("p"),
              py::arg("row"), py::arg("column"), py::arg("limb_mode") = 0, py::arg("torso_mode") = 0,
+             py::arg("model") = py::none(),
              (std::string(R"doc(
 Hamilton's equations of one figure: returns (qdot, pdot), two float64 arrays of shape (13,).
 
@@ -72,19 +77,22 @@ inside Crowd.step returns for this figure.
                  .c_str());
   module.def("joint_torques", &evaluateFigure<FigureOutput::Torques>, py::arg("q"), py::arg("p"),
              py::arg("row"), py::arg("column"), py::arg("limb_mode") = 0, py::arg("torso_mode") = 0,
+             py::arg("model") = py::none(),
              (std::string(R"doc(
 The figure's joint torques at (q, p): returns (pd, drive), two float64 arrays of shape (13,),
-N m. pd pulls each joint towards target_angles with the stiffness and damping of the model;
-drive is the constant drive (DRIVE_TORQUE on the driven joints, 0 elsewhere). Both are part
+N m. pd pulls each joint towards target_angle with the stiffness and damping of the model;
+drive is the constant drive (the model's drive_torque times each driven joint's sign, 0
+elsewhere). Both are part
 of the pdot that derivatives returns, and their power is (pd + drive) . qdot.
 )doc") + figureArguments)
                  .c_str());
-  module.def("energy", &energy, py::arg("q"), py::arg("p"), R"doc(
+  module.def("energy", &energy, py::arg("q"), py::arg("p"), py::arg("model") = py::none(), R"doc(
 The figure's energy at (q, p): returns (kinetic, potential), J.
 
 kinetic = p . qdot / 2; potential = -sum of m g . c over the bodies' centres of mass, zero
 with every centre of mass at the height of the base joint. Gravity alone keeps
 kinetic + potential constant; the PD torques and the drives change it by their work.
 q, p: float64 arrays of shape (13,), rad and kg m^2/s.
+model: a Model; None (the default) is the demo's.
 )doc");
 }

@@ -9,6 +9,7 @@
 #include "bindings.h"
 #include "crowd.h"
 #include "figure_modes.h"
+#include "model_object.h"
 
 namespace {
 
@@ -21,24 +22,26 @@ struct Modes {
   py::array_t<std::complex<double>> vectors;
 };
 
-Modes figureModesAt(int limbMode, int torsoMode, int diagonal, double h) {
+Modes figureModesAt(int limbMode, int torsoMode, int diagonal, double h, const py::object& model,
+                    const std::string& schemeName) {
   checkModes(limbMode, torsoMode);
   if (diagonal < 0 || diagonal > crowdRows + crowdColumns - 2) {
     throw py::value_error("diagonal must be 0..18, not " + std::to_string(diagonal));
   }
   checkTimeStep(h);
+  const Scheme scheme = schemeNamed(schemeName);
   // The tool's own sequence: the drives of a figure on the diagonal, Newton from the start pose,
   // then the linearization there, in a workspace of the call's own.
-  const FigureModel& model = moduleModel();
+  const FigureModel& figure = figureModelOf(model);
   FigureWorkspace workspace = {};
-  setDiagonalDrives(workspace.torques, model, limbMode, torsoMode, diagonal);
+  setDiagonalDrives(workspace.torques, figure, limbMode, torsoMode, diagonal);
   FigureState start = {}, equilibrium;
   startingPose(start);
   Modes out;
-  out.residual = findEquilibrium(model, workspace, equilibrium, start);
+  out.residual = findEquilibrium(figure, workspace, equilibrium, start);
   StateMatrix a;
-  linearize(model, workspace, a, equilibrium);
-  const std::vector<FigureMode> modes = figureModes(a, Scheme::Demo, h);
+  linearize(figure, workspace, a, equilibrium);
+  const std::vector<FigureMode> modes = figureModes(a, scheme, h);
   out.equilibrium = figureArray(equilibrium);
   out.eigenvalues = py::array_t<std::complex<double>>(stateSize);
   out.amplification = py::array_t<double>(stateSize);
@@ -67,8 +70,10 @@ residual: the largest |momentum rate| left at the equilibrium Newton's method fo
 equilibrium: the equilibrium's joint angles, rad, shape (13,); the momenta there are 0.
 eigenvalues: the 26 eigenvalues lambda (1/s, complex) of the linearization of Hamilton's
   equations there, most negative real part first (then by imaginary part).
-amplification: |R(h lambda)|, what one tick (two steps of h) multiplies each mode by;
-  above 1 the scheme makes the mode grow.
+amplification: what one tick (two steps of h) of the scheme multiplies each mode by, |R(h
+  lambda)| for demo, heun and rk4 (for semi-implicit-euler, which treats q and p apart, the
+  |eigenvalue| of the tick's matrix whose vector lies closest to the mode's); above 1 the
+  scheme makes the mode grow.
 joints: the joint (index into joint_names) whose angle each mode moves most.
 vectors: the eigenvectors as columns, shape (26, 26), complex: rows 0..12 the angles,
   13..25 the momenta.
@@ -80,12 +85,15 @@ vectors: the eigenvectors as columns, shape (26, 26), complex: rows 0..12 the an
       .def_readonly("joints", &Modes::joints)
       .def_readonly("vectors", &Modes::vectors);
   module.def("modes", &figureModesAt, py::arg("limb_mode") = 0, py::arg("torso_mode") = 0,
-             py::arg("diagonal") = 0, py::arg("time_step") = timeStep, R"doc(
+             py::arg("diagonal") = 0, py::arg("time_step") = timeStep,
+             py::arg("model") = py::none(), py::arg("scheme") = "demo", R"doc(
 The equilibrium of a figure on the given diagonal and the modes of its linearization there.
 
 limb_mode: 0 or 1; torso_mode: -1, 0 or 1 (as in Crowd.step).
 diagonal: the figure's row + column, 0..18, which picks its drives and Torso damping.
 time_step: seconds per step for the amplification, finite and positive.
+model: a Model; None (the default) is the demo's.
+scheme: the scheme whose tick the amplification is, one of SCHEMES.
 Returns a Modes. Takes about a tenth of a second; holds the GIL.
 )doc");
 }

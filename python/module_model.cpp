@@ -1,6 +1,6 @@
 #include "bindings.h"
 
-const FigureModel& moduleModel() {
+const FigureModel& demoFigureModel() {
   static const FigureModel model = [] {
     FigureModel built;
     buildFigureModel(built, demoParameters());

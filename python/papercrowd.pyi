@@ -1,5 +1,5 @@
 """Type stub of the papercrowd module (built from python/*.cpp): see help(papercrowd)."""
-from typing import List, Tuple
+from typing import Any, List, Optional, Sequence, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -11,66 +11,138 @@ COLUMNS: int  # 10
 FIGURES: int  # 100
 JOINTS: int  # 13
 TIME_STEP: float  # s, the demo's step; a tick is two steps
-DRIVE_TORQUE: float  # N m
+DRIVE_TORQUE: float  # N m, the demo's
+SCHEMES: List[str]  # "demo", "heun", "semi-implicit-euler", "rk4"
 
 FloatArray = npt.NDArray[np.float64]
+ArrayLike = Union[FloatArray, Sequence[Any]]
+
+class Model:
+    """A figure's parameters, the demo's by default; every field set whole and checked
+    (ValueError naming the field, the model unchanged)."""
+    def __init__(self, **fields: Any) -> None: ...
+    def replace(self, **fields: Any) -> "Model":
+        """A new Model with those fields changed, checked together."""
+    def scaled_gains(self, factor: float) -> "Model":
+        """A new Model with the PD stiffness, damping and Torso damping slope times factor."""
+    @staticmethod
+    def from_json(text: str) -> "Model":
+        """The Model of a model file's text (papercrowd-trace --print-model)."""
+    def to_json(self) -> str:
+        """The model file's text, which the tools read with --model FILE."""
+    @property
+    def joint_names(self) -> List[str]: ...
+    @property
+    def parents(self) -> npt.NDArray[np.int32]: ...  # (13,), -1 for the Torso
+    @property
+    def mass(self) -> FloatArray: ...  # (13,) kg
+    @mass.setter
+    def mass(self, value: ArrayLike) -> None: ...
+    @property
+    def centre_of_mass(self) -> FloatArray: ...  # (13, 3) m, body frame, z = 0
+    @centre_of_mass.setter
+    def centre_of_mass(self, value: ArrayLike) -> None: ...
+    @property
+    def rotational_inertia(self) -> FloatArray: ...  # (13, 3, 3) kg m^2 about the joint
+    @rotational_inertia.setter
+    def rotational_inertia(self, value: ArrayLike) -> None: ...
+    @property
+    def joint_offset(self) -> FloatArray: ...  # (13,) m along the parent's x axis
+    @joint_offset.setter
+    def joint_offset(self, value: ArrayLike) -> None: ...
+    @property
+    def target_angle(self) -> FloatArray: ...  # (13,) rad
+    @target_angle.setter
+    def target_angle(self, value: ArrayLike) -> None: ...
+    @property
+    def stiffness(self) -> FloatArray: ...  # (13,) N m/rad
+    @stiffness.setter
+    def stiffness(self, value: ArrayLike) -> None: ...
+    @property
+    def damping(self) -> FloatArray: ...  # (13,) N m s/rad, the Torso's on diagonal 0
+    @damping.setter
+    def damping(self, value: ArrayLike) -> None: ...
+    @property
+    def limb_drive_sign(self) -> FloatArray: ...  # (13,) -1, 0 or 1
+    @limb_drive_sign.setter
+    def limb_drive_sign(self, value: ArrayLike) -> None: ...
+    @property
+    def torso_drive_sign(self) -> FloatArray: ...  # (13,) -1, 0 or 1
+    @torso_drive_sign.setter
+    def torso_drive_sign(self, value: ArrayLike) -> None: ...
+    @property
+    def torso_damping_slope(self) -> float: ...  # N m s/rad per diagonal
+    @torso_damping_slope.setter
+    def torso_damping_slope(self, value: float) -> None: ...
+    @property
+    def drive_torque(self) -> float: ...  # N m
+    @drive_torque.setter
+    def drive_torque(self, value: float) -> None: ...
+    @property
+    def gravity(self) -> float: ...  # m/s^2 downward (-y)
+    @gravity.setter
+    def gravity(self, value: float) -> None: ...
+    @property
+    def gravity_vector(self) -> FloatArray: ...  # (3,) m/s^2, base frame, y up
+    @gravity_vector.setter
+    def gravity_vector(self, value: ArrayLike) -> None: ...
 
 class Crowd:
-    """The start-up crowd of 100 figures; q and p are (100, 13) float64 views of its state."""
-    def __init__(self) -> None: ...
+    """100 figures with their own model, scheme and step; q and p are (100, 13) float64 views
+    of the state. copy, deepcopy and pickle carry state, model, scheme, step, ticks and time."""
+    def __init__(self, model: Optional[Model] = None, scheme: str = "demo",
+                 time_step: float = 0.0105) -> None: ...
     @property
     def q(self) -> FloatArray:
         """Joint angles, rad, shape (100, 13), record 10 * row + column; a writable view."""
     @property
     def p(self) -> FloatArray:
         """Generalized momenta, kg m^2/s, shape (100, 13); a writable view."""
+    @property
+    def ticks(self) -> int:
+        """Ticks stepped since the crowd was made."""
+    @property
+    def time(self) -> float:
+        """Simulated time, s."""
+    @property
+    def model(self) -> Model:
+        """A copy of the crowd's model; set one to step with it from the next tick."""
+    @model.setter
+    def model(self, value: Optional[Model]) -> None: ...
+    @property
+    def scheme(self) -> str:
+        """One of SCHEMES."""
+    @scheme.setter
+    def scheme(self, value: str) -> None: ...
+    @property
+    def time_step(self) -> float:
+        """s per step; a tick is two steps."""
+    @time_step.setter
+    def time_step(self, value: float) -> None: ...
     def step(self, ticks: int = 1, limb_mode: int = 0, torso_mode: int = 0,
-             time_step: float = 0.0105) -> None:
-        """ticks >= 0; limb_mode 0 or 1; torso_mode -1, 0 or 1; time_step finite, > 0 (s)."""
+             time_step: Optional[float] = None) -> None:
+        """ticks >= 0; limb_mode 0 or 1; torso_mode -1, 0 or 1; time_step finite, > 0 (s), None
+        for the crowd's. Ctrl-C stops it at a whole tick with KeyboardInterrupt."""
+    def run(self, ticks: int, every: int = 1, records: Union[None, int, Sequence[int]] = None,
+            limb_mode: int = 0, torso_mode: int = 0,
+            time_step: Optional[float] = None) -> Tuple[FloatArray, FloatArray, FloatArray]:
+        """Steps as step() does; returns (t (samples,), q and p (samples, n, 13)), a sample after
+        every every-th tick, of the chosen records (None: all 100)."""
+    def energies(self) -> FloatArray:
+        """(100, 2): every figure's kinetic and potential energy, J, under the crowd's model."""
 
 def derivatives(q: FloatArray, p: FloatArray, row: int, column: int, limb_mode: int = 0,
-                torso_mode: int = 0) -> Tuple[FloatArray, FloatArray]:
+                torso_mode: int = 0, model: Optional[Model] = None
+                ) -> Tuple[FloatArray, FloatArray]:
     """(qdot rad/s, pdot N m) of one figure, each shape (13,)."""
 
 def joint_torques(q: FloatArray, p: FloatArray, row: int, column: int, limb_mode: int = 0,
-                  torso_mode: int = 0) -> Tuple[FloatArray, FloatArray]:
+                  torso_mode: int = 0, model: Optional[Model] = None
+                  ) -> Tuple[FloatArray, FloatArray]:
     """(PD torques, drive torques) of one figure, N m, each shape (13,)."""
 
-def energy(q: FloatArray, p: FloatArray) -> Tuple[float, float]:
+def energy(q: FloatArray, p: FloatArray, model: Optional[Model] = None) -> Tuple[float, float]:
     """(kinetic, potential) energy of one figure, J."""
-
-class Model:
-    """The figure model the program builds; every array is read-only."""
-    @property
-    def joint_names(self) -> List[str]: ...
-    @property
-    def parents(self) -> npt.NDArray[np.int32]: ...  # (13,), -1 for the Torso
-    @property
-    def lengths(self) -> FloatArray: ...  # (13,) m
-    @property
-    def joint_offsets(self) -> FloatArray: ...  # (13,) m along the parent's x axis
-    @property
-    def masses(self) -> FloatArray: ...  # (13,) kg
-    @property
-    def centres_of_mass(self) -> FloatArray: ...  # (13, 3) m, body frame
-    @property
-    def inertias(self) -> FloatArray: ...  # (13, 3, 3) kg m^2 about the joint, body frame
-    @property
-    def gravity(self) -> FloatArray: ...  # (3,) m/s^2, base frame, y up
-    @property
-    def target_angles(self) -> FloatArray: ...  # (13,) rad
-    @property
-    def stiffness(self) -> FloatArray: ...  # (13,) N m/rad
-    @property
-    def damping(self) -> FloatArray: ...  # (13,) N m s/rad, the Torso's on diagonal 0
-    @property
-    def torso_damping(self) -> FloatArray: ...  # (19,) N m s/rad by diagonal 0..18
-    @property
-    def drive_torque(self) -> float: ...  # N m
-    @property
-    def drive_directions(self) -> FloatArray: ...  # (13,) in units of drive_torque
-
-model: Model
 
 class Modes:
     """One figure's equilibrium and the modes of its linearization there."""
@@ -81,12 +153,13 @@ class Modes:
     @property
     def eigenvalues(self) -> npt.NDArray[np.complex128]: ...  # (26,) 1/s
     @property
-    def amplification(self) -> FloatArray: ...  # (26,) |R(h lambda)| per tick
+    def amplification(self) -> FloatArray: ...  # (26,) growth per tick under the scheme
     @property
     def joints(self) -> npt.NDArray[np.int32]: ...  # (26,) index into JOINT_NAMES
     @property
     def vectors(self) -> npt.NDArray[np.complex128]: ...  # (26, 26), columns
 
 def modes(limb_mode: int = 0, torso_mode: int = 0, diagonal: int = 0,
-          time_step: float = 0.0105) -> Modes:
+          time_step: float = 0.0105, model: Optional[Model] = None,
+          scheme: str = "demo") -> Modes:
     """limb_mode 0 or 1; torso_mode -1, 0 or 1; diagonal 0..18; time_step finite, > 0."""

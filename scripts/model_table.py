@@ -13,26 +13,26 @@ def number(value):
 
 
 def model_table():
-    model = papercrowd.model
+    model = papercrowd.Model()
     names = model.joint_names
     lines = [
-        "| k | body | parent | length (m) | joint along parent's x (m) | mass (kg) "
+        "| k | body | parent | joint along parent's x (m) | mass (kg) "
         "| centre of mass x, y (m) | I about the joint: xx, yy, zz (kg m²) |",
-        "|---|---|---|---|---|---|---|---|",
+        "|---|---|---|---|---|---|---|",
     ]
     for k, name in enumerate(names):
         parent = model.parents[k]
-        inertia = model.inertias[k]
-        com = model.centres_of_mass[k]
+        inertia = model.rotational_inertia[k]
+        com = model.centre_of_mass[k]
         lines.append(
             f"| {k} | `{name}` | {names[parent] if parent >= 0 else 'base'} "
-            f"| {number(model.lengths[k])} | {number(model.joint_offsets[k])} "
-            f"| {number(model.masses[k])} | {number(com[0])}, {number(com[1])} "
+            f"| {number(model.joint_offset[k])} "
+            f"| {number(model.mass[k])} | {number(com[0])}, {number(com[1])} "
             f"| {number(inertia[0, 0])}, {number(inertia[1, 1])}, {number(inertia[2, 2])} |")
     lines += [
         "",
-        f"Total mass {number(model.masses.sum())} kg. Gravity "
-        f"({', '.join(number(g) for g in model.gravity)}) m/s² in the base frame (y up). "
+        f"Total mass {number(model.mass.sum())} kg. Gravity "
+        f"({', '.join(number(g) for g in model.gravity_vector)}) m/s² in the base frame (y up). "
         "Every other entry of the inertias is 0; the motion is planar, so only I_zz acts.",
         "",
         "| k | joint | PD target (rad) | PD stiffness (N m/rad) | PD damping (N m s/rad) "
@@ -40,22 +40,24 @@ def model_table():
         "|---|---|---|---|---|---|",
     ]
     for k, name in enumerate(names):
-        damping = ("diagonal + " + number(model.torso_damping[0])
+        slope = "" if model.torso_damping_slope == 1 else number(model.torso_damping_slope) + " × "
+        damping = (f"{slope}diagonal + {number(model.damping[0])}"
                    if k == 0 else number(model.damping[k]))
-        direction = model.drive_directions[k] * model.drive_torque
-        if k == 0:
+        direction = model.limb_drive_sign[k] * model.drive_torque
+        if model.torso_drive_sign[k]:
             drive = f"±{number(model.drive_torque)} by the torso mode"
         elif direction:
             drive = f"{number(direction)} when the limb mode drives the diagonal"
         else:
             drive = "none"
-        lines.append(f"| {k} | `{name}` | {number(model.target_angles[k])} "
+        lines.append(f"| {k} | `{name}` | {number(model.target_angle[k])} "
                      f"| {number(model.stiffness[k])} | {damping} | {drive} |")
     lines += [
         "",
         "Limb mode 0 drives the limbs of the figures on diagonals 10 to 18, limb mode 1 those on "
         "0 to 9. The Torso's damping grows with the figure's diagonal row + column: "
-        f"{number(model.torso_damping[0])} to {number(model.torso_damping[-1])} N m s/rad. "
+        f"{number(model.damping[0])} to "
+        f"{number(model.damping[0] + 18 * model.torso_damping_slope)} N m s/rad. "
         f"One tick is two steps of {number(papercrowd.TIME_STEP)} s.",
     ]
     return "\n".join(lines) + "\n"

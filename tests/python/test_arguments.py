@@ -1,4 +1,7 @@
-"""Every bad input: a Python exception with a clear message, and nothing changed."""
+"""Every bad input: a Python exception with a clear message, and nothing changed; every good one
+accepted, however it arrived."""
+import pickle
+
 import numpy as np
 import pytest
 
@@ -67,12 +70,39 @@ def test_bad_energy_arguments_raise(papercrowd, change, error, message):
         papercrowd.energy(**args)
 
 
+# float64 as it arrives from elsewhere, each an equal dtype that is not numpy's own object: through
+# pickle (from another process: multiprocessing, Dask), in the other byte order (from a file),
+# with metadata.
+FLOAT64_FROM_ELSEWHERE = [
+    pytest.param(lambda a: pickle.loads(pickle.dumps(a)), id="through pickle"),
+    pytest.param(lambda a: a.astype(a.dtype.newbyteorder()), id="other byte order"),
+    pytest.param(lambda a: a.astype(np.dtype(np.float64, metadata={"unit": "rad"})),
+                 id="with metadata"),
+]
+
+
+@pytest.mark.parametrize("arrive", FLOAT64_FROM_ELSEWHERE)
+def test_a_float64_from_elsewhere_gives_the_same_results(papercrowd, arrive):
+    crowd = papercrowd.Crowd()
+    crowd.step(20, 0, 1)
+    q, p = crowd.q[43].copy(), crowd.p[43].copy()
+    q_elsewhere, p_elsewhere = arrive(q), arrive(p)
+    assert q_elsewhere.dtype is not q.dtype and np.array_equal(q_elsewhere, q)
+    calls = [lambda q, p: papercrowd.energy(q, p),
+             lambda q, p: papercrowd.derivatives(q, p, 4, 3, 0, 1),
+             lambda q, p: papercrowd.joint_torques(q, p, 4, 3, 0, 1)]
+    for call in calls:
+        for here, elsewhere in zip(call(q, p), call(q_elsewhere, p_elsewhere)):
+            assert np.array_equal(here, elsewhere)
+
+
 MODES_CASES = [
     (dict(limb_mode=2), "limb_mode must be 0 or 1"),
     (dict(torso_mode=5), "torso_mode must be -1, 0 or 1"),
     (dict(diagonal=19), "diagonal must be 0..18"),
     (dict(diagonal=-1), "diagonal must be 0..18"),
     (dict(time_step=0.0), "time_step must be finite and positive"),
+    (dict(scheme="euler"), "scheme must be one of demo, heun, semi-implicit-euler, rk4, not 'euler'"),
 ]
 
 
@@ -82,20 +112,56 @@ def test_bad_modes_arguments_raise(papercrowd, change, message):
         papercrowd.modes(**change)
 
 
-@pytest.mark.parametrize("name", ["parents", "lengths", "joint_offsets", "masses",
-                                  "centres_of_mass", "inertias", "gravity", "target_angles",
-                                  "stiffness", "damping", "torso_damping", "drive_directions"])
-def test_model_arrays_are_read_only(papercrowd, name):
-    array = getattr(papercrowd.model, name)
-    before = array.copy()
-    with pytest.raises(ValueError, match="read-only"):
-        array[...] = 0
-    assert np.array_equal(getattr(papercrowd.model, name), before)
-    with pytest.raises(AttributeError):
-        setattr(papercrowd.model, name, before)
-
-
 def test_crowd_state_cannot_be_replaced_only_written(papercrowd):
     crowd = papercrowd.Crowd()
     with pytest.raises(AttributeError):
         crowd.q = np.zeros((100, 13))
+
+
+CROWD_CASES = [
+    (dict(scheme="RK4"), ValueError, "scheme must be one of demo, heun, semi-implicit-euler, rk4"),
+    (dict(time_step=0.0), ValueError, "time_step must be finite and positive"),
+    (dict(time_step=float("nan")), ValueError, "time_step must be finite and positive"),
+    (dict(model="demo"), TypeError, "model must be a papercrowd.Model, not str"),
+]
+
+
+@pytest.mark.parametrize("change,error,message", CROWD_CASES)
+def test_bad_crowd_settings_raise_and_leave_the_crowd_alone(papercrowd, change, error, message):
+    with pytest.raises(error, match=message):
+        papercrowd.Crowd(**change)
+    crowd = papercrowd.Crowd(papercrowd.Model(gravity=3.0), "heun", 0.007)
+    before = repr(crowd)
+    (name, value), = change.items()
+    with pytest.raises(error, match=message):
+        setattr(crowd, name, value)
+    assert repr(crowd) == before
+
+
+RUN_CASES = [
+    (dict(ticks=-1), ValueError, "ticks must be 0 or more"),
+    (dict(every=0), ValueError, "every must be 1 or more, not 0"),
+    (dict(records=[3, 100]), ValueError, "records must each be 0..99, not 100"),
+    (dict(records=-1), ValueError, "records must each be 0..99, not -1"),
+    (dict(records=[1.5]), TypeError, "records must be record indices"),
+    (dict(limb_mode=2), ValueError, "limb_mode must be 0 or 1"),
+    (dict(time_step=-1.0), ValueError, "time_step must be finite and positive"),
+]
+
+
+@pytest.mark.parametrize("change,error,message", RUN_CASES)
+def test_bad_run_raises_and_leaves_the_crowd_alone(papercrowd, change, error, message):
+    crowd = papercrowd.Crowd()
+    crowd.step(2)
+    q, p = crowd.q.copy(), crowd.p.copy()
+    with pytest.raises(error, match=message):
+        crowd.run(**{"ticks": 3, **change})
+    assert np.array_equal(crowd.q, q) and np.array_equal(crowd.p, p) and crowd.ticks == 2
+
+
+@pytest.mark.parametrize("function", ["derivatives", "joint_torques", "energy"])
+def test_a_figure_call_refuses_what_is_not_a_model(papercrowd, function):
+    q, p = figure_arrays()
+    args = (q, p) if function == "energy" else (q, p, 0, 0)
+    with pytest.raises(TypeError, match="model must be a papercrowd.Model, not dict"):
+        getattr(papercrowd, function)(*args, model={"gravity": 1.0})

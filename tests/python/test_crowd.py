@@ -6,7 +6,7 @@ import time
 import numpy as np
 import pytest
 
-from conftest import read_trace
+from conftest import changed_model, read_trace
 
 MODE_PAIRS = [(0, 1), (1, -1)]
 
@@ -153,3 +153,119 @@ def test_a_forked_child_steps_its_crowd_after_the_parent_used_its_threads(paperc
         os.waitpid(pid, 0)
         pytest.fail("the forked child never finished its step")
     assert os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0
+
+
+@pytest.mark.parametrize("scheme", ["demo", "heun", "semi-implicit-euler", "rk4"])
+def test_a_crowd_of_its_own_model_and_scheme_gives_the_tools_trace(papercrowd, tmp_path, scheme):
+    model = changed_model(papercrowd)
+    path = tmp_path / "model.json"
+    path.write_text(model.to_json())
+    crowd = papercrowd.Crowd(model, scheme, 0.008)
+    crowd.step(40, limb_mode=1, torso_mode=1)
+    q, p = read_trace(1, 1, 40, time_step=0.008, scheme=scheme, model_file=path)
+    assert np.array_equal(crowd.q, q) and np.array_equal(crowd.p, p)
+    # The demo's crowd with the same scheme and step is elsewhere: the model reached the steps.
+    demo = papercrowd.Crowd(scheme=scheme, time_step=0.008)
+    demo.step(40, limb_mode=1, torso_mode=1)
+    assert not np.array_equal(demo.q, q)
+
+
+def test_ticks_and_time_count_what_was_stepped(papercrowd):
+    crowd = papercrowd.Crowd(time_step=0.004)
+    assert (crowd.ticks, crowd.time, crowd.time_step) == (0, 0.0, 0.004)
+    crowd.step(10)
+    assert crowd.ticks == 10 and crowd.time == pytest.approx(0.08, rel=1e-15)
+    crowd.step(5, time_step=0.001)  # this call's step only
+    assert crowd.ticks == 15 and crowd.time == pytest.approx(0.09, rel=1e-15)
+    assert crowd.time_step == 0.004
+    crowd.time_step = 0.002
+    t, _, _ = crowd.run(4, every=2)
+    assert t.tolist() == pytest.approx([0.098, 0.106], rel=1e-15)
+    assert crowd.ticks == 19 and crowd.time == t[-1]
+
+
+def test_run_returns_the_states_step_would_reach(papercrowd):
+    crowd, reference = papercrowd.Crowd(scheme="heun"), papercrowd.Crowd(scheme="heun")
+    t, q, p = crowd.run(14, every=4, records=[57, 3], limb_mode=1, torso_mode=-1)
+    assert t.shape == (3,) and q.shape == p.shape == (3, 2, 13)
+    assert q.dtype == p.dtype == t.dtype == np.float64
+    for sample in range(3):
+        reference.step(4, limb_mode=1, torso_mode=-1)
+        assert t[sample] == reference.time
+        assert np.array_equal(q[sample], reference.q[[57, 3]])
+        assert np.array_equal(p[sample], reference.p[[57, 3]])
+    # The two ticks after the last sample are stepped too.
+    reference.step(2, limb_mode=1, torso_mode=-1)
+    assert crowd.ticks == 14 and np.array_equal(crowd.q, reference.q)
+    # Every record by default, in order; one record as an int.
+    t, q, _ = papercrowd.Crowd().run(3)
+    assert q.shape == (3, 100, 13) and np.array_equal(q[-1], read_trace(0, 0, 3)[0])
+    assert papercrowd.Crowd().run(2, records=42)[1].shape == (2, 1, 13)
+    assert papercrowd.Crowd().run(0)[1].shape == (0, 100, 13)
+
+
+def test_copies_and_pickles_branch_from_the_same_state(papercrowd):
+    import copy
+    import pickle
+
+    crowd = papercrowd.Crowd(changed_model(papercrowd), "semi-implicit-euler", 0.006)
+    crowd.step(7, 0, 1)
+    crowd.q[5, 2] = np.nan  # a figure that blew up travels too
+    branches = [copy.copy(crowd), copy.deepcopy(crowd), pickle.loads(pickle.dumps(crowd))]
+    for branch in branches:
+        assert repr(branch) == repr(crowd)
+        assert (branch.ticks, branch.time, branch.scheme, branch.time_step) == (
+            7, crowd.time, "semi-implicit-euler", 0.006)
+        assert branch.model == crowd.model
+        assert branch.q is not crowd.q and np.array_equal(branch.q, crowd.q, equal_nan=True)
+    crowd.step(9, 1, -1)
+    for branch in branches:
+        branch.step(9, 1, -1)
+        assert np.array_equal(branch.q, crowd.q, equal_nan=True)
+        assert np.array_equal(branch.p, crowd.p, equal_nan=True)
+        assert branch.time == crowd.time and branch.ticks == 16
+    branches[0].q[0, 0] += 1.0
+    assert branches[1].q[0, 0] == crowd.q[0, 0]
+
+
+def test_model_scheme_and_step_changed_between_ticks_apply_from_the_next(papercrowd):
+    model = changed_model(papercrowd)
+    crowd = papercrowd.Crowd()
+    crowd.step(5, 0, 1)
+    # The same state in a crowd made with the new settings, stepped on.
+    fresh = papercrowd.Crowd(model, "rk4", 0.003)
+    fresh.q[:] = crowd.q
+    fresh.p[:] = crowd.p
+    crowd.model, crowd.scheme, crowd.time_step = model, "rk4", 0.003
+    assert repr(crowd).startswith("<papercrowd.Crowd: model <papercrowd.Model: the demo's but")
+    crowd.step(6, 0, 1)
+    fresh.step(6, 0, 1)
+    assert np.array_equal(crowd.q, fresh.q) and np.array_equal(crowd.p, fresh.p)
+    # The crowd keeps its own copy: the Model changed afterwards does not reach it.
+    model.gravity = 20.0
+    assert crowd.model.gravity == 1.62
+    crowd.model = None
+    assert crowd.model == papercrowd.Model()
+
+
+def test_energies_are_every_figures_energy_under_the_crowds_model(papercrowd):
+    model = changed_model(papercrowd)
+    crowd = papercrowd.Crowd(model)
+    crowd.step(30, 1, 1)
+    energies = crowd.energies()
+    assert energies.shape == (100, 2) and energies.dtype == np.float64
+    for record in (0, 57, 99):
+        assert tuple(energies[record]) == papercrowd.energy(crowd.q[record], crowd.p[record], model)
+    assert not np.array_equal(energies[57],
+                              papercrowd.energy(crowd.q[57], crowd.p[57]))
+
+
+def test_a_blow_up_is_counted_not_a_crash(papercrowd):
+    # Far beyond every stable step: the light bodies' modes grow until the state is not finite.
+    crowd = papercrowd.Crowd(time_step=0.05)
+    t, q, _ = crowd.run(400, every=100)
+    assert not np.isfinite(q[-1]).all()
+    lost = int(np.sum(~np.isfinite(crowd.q).all(axis=1) | ~np.isfinite(crowd.p).all(axis=1)))
+    assert lost > 0 and f"{lost} of 100 figures no longer finite" in repr(crowd)
+    assert "no longer finite" not in repr(papercrowd.Crowd())
+    assert np.isnan(crowd.energies()).any() and crowd.ticks == 400

@@ -58,21 +58,21 @@ def test_derivatives_return_fresh_float64_arrays(papercrowd, moving_crowd):
 
 
 def test_joint_torques_are_the_pd_law_and_the_drives_of_the_model(papercrowd, moving_crowd):
-    model = papercrowd.model
+    model = papercrowd.Model()
     for row, column, limb_mode, torso_mode in CASES:
         record = 10 * row + column
         q, p = moving_crowd.q[record], moving_crowd.p[record]
         qdot, pdot = papercrowd.derivatives(q, p, row, column, limb_mode, torso_mode)
         pd, drive = papercrowd.joint_torques(q, p, row, column, limb_mode, torso_mode)
-        damping = np.full(13, model.damping[1])
-        damping[0] = model.torso_damping[row + column]
+        damping = model.damping.copy()
+        damping[0] += model.torso_damping_slope * (row + column)
         np.testing.assert_allclose(
-            pd, model.stiffness * (model.target_angles - q) - damping * qdot, rtol=1e-12,
+            pd, model.stiffness * (model.target_angle - q) - damping * qdot, rtol=1e-12,
             atol=1e-9)
         diagonal = row + column
         limbs_on = (limb_mode == 1 and diagonal <= 9) or (limb_mode == 0 and diagonal >= 10)
-        expected = model.drive_torque * model.drive_directions * (1.0 if limbs_on else 0.0)
-        expected[0] = model.drive_torque * torso_mode
+        expected = (model.drive_torque * model.limb_drive_sign * (1.0 if limbs_on else 0.0)
+                    + model.drive_torque * model.torso_drive_sign * torso_mode)
         assert np.array_equal(drive, expected)
         # What is left of pdot (gravity and the velocity term) does not depend on the modes.
         qdot_off, pdot_off = papercrowd.derivatives(q, p, row, column, 1 - limb_mode, 0)
@@ -89,11 +89,11 @@ def world_centres_of_mass(model, q):
         parent = model.parents[k]
         if parent >= 0:
             angle[k] = angle[parent] + q[k]
-            a = model.joint_offsets[k]
+            a = model.joint_offset[k]
             joint[k] = joint[parent] + a * np.array([np.cos(angle[parent]), np.sin(angle[parent])])
         else:
             angle[k] = q[k]
-        c = model.centres_of_mass[k]
+        c = model.centre_of_mass[k]
         rotation = np.array([[np.cos(angle[k]), -np.sin(angle[k])],
                              [np.sin(angle[k]), np.cos(angle[k])]])
         centre[k] = joint[k] + rotation @ c[:2]
@@ -101,14 +101,14 @@ def world_centres_of_mass(model, q):
 
 
 def test_energy_is_the_kinetic_and_gravitational_energy_of_the_bodies(papercrowd, moving_crowd):
-    model = papercrowd.model
+    model = papercrowd.Model()
     for record in (0, 57, 99):
         q, p = moving_crowd.q[record], moving_crowd.p[record]
         kinetic, potential = papercrowd.energy(q, p)
         qdot, _ = papercrowd.derivatives(q, p, record // 10, record % 10)
         assert kinetic == pytest.approx(0.5 * p @ qdot, rel=1e-12)
         heights = world_centres_of_mass(model, q)
-        expected = -np.sum(model.masses * (heights @ model.gravity[:2]))
+        expected = -np.sum(model.mass * (heights @ model.gravity_vector[:2]))
         # The dynamics' table sine is flat between samples 6.3e-6 rad apart.
         assert potential == pytest.approx(expected, abs=1e-3)
     at_rest = papercrowd.Crowd()
