@@ -80,10 +80,14 @@ else()
   if(TARGET papercrowd_python)
     install(TARGETS papercrowd_python LIBRARY DESTINATION lib/python3/dist-packages)
     install(FILES ${PROJECT_SOURCE_DIR}/python/papercrowd.pyi DESTINATION lib/python3/dist-packages)
+    install(FILES ${python_parts_sources} DESTINATION lib/python3/dist-packages/papercrowd)
     install(FILES ${PROJECT_SOURCE_DIR}/docs/python.md ${PROJECT_SOURCE_DIR}/docs/python-step-size.png
                   ${PROJECT_SOURCE_DIR}/docs/python-torso-drive-energy.png
             DESTINATION share/doc/papercrowd/docs)
     set(python_depends ", python3, python3-numpy")
+    # papercrowd.sweep runs on Dask and hands back pandas tables; the rest of the module needs
+    # neither.
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "python3-distributed, python3-pandas")
     set(python_readme "\n- `import papercrowd` in Debian's `python3`: the same crowd and one figure's equations,\n  energy and torques as numpy arrays; `docs/python.md` in this folder documents it.")
   endif()
   add_subdirectory(${PROJECT_SOURCE_DIR}/packaging/deb ${CMAKE_BINARY_DIR}/packaging/deb)

@@ -129,6 +129,12 @@ py::dict runCells(const std::vector<std::optional<std::string>>& modelTexts,
 }  // namespace
 
 void bindSweep(py::module_& module) {
+  // What a tick of each scheme costs, for cutting a sweep into tasks of about equal length.
+  py::dict evaluations;
+  for (int scheme = 0; scheme < schemeCount; ++scheme) {
+    evaluations[schemeNames[scheme]] = evaluationsPerTick[scheme];
+  }
+  module.attr("_EVALUATIONS_PER_TICK") = evaluations;
   module.def("_run_cells", &runCells, py::arg("models"), py::arg("model"), py::arg("gain_scale"),
              py::arg("scheme"), py::arg("time_step"), py::arg("record"), py::arg("limb_mode"),
              py::arg("torso_mode"), py::arg("ticks"), py::arg("settle_energy"), R"doc(

@@ -7,9 +7,9 @@ import numpy as np
 
 import papercrowd
 
-SCHEMES = ("demo", "heun", "semi-implicit-euler", "rk4")
+SCHEMES = tuple(papercrowd.SCHEMES)
 # Evaluations of the equations of motion per tick, by scheme: what a cell's run costs.
-EVALUATIONS_PER_TICK = {"demo": 3, "heun": 4, "semi-implicit-euler": 4, "rk4": 8}
+EVALUATIONS_PER_TICK = papercrowd._EVALUATIONS_PER_TICK
 
 # The settings of a cell that are not fields of the model, with their defaults: the demo's figure
 # at record 0 (diagonal 0), whose drives are off under the modes 0.
@@ -25,16 +25,8 @@ CELL_DEFAULTS = {
 
 def model_fields():
     """The names of the model's settable fields, as papercrowd.Model has them."""
-    model_class = getattr(papercrowd, "Model", None)
-    if model_class is None:
-        return ()
-    return tuple(
-        name
-        for name in dir(model_class)
-        if not name.startswith("_")
-        and isinstance(getattr(model_class, name), property)
-        and getattr(model_class, name).fset is not None
-    )
+    return tuple(name for name in dir(papercrowd.Model) if not name.startswith("_")
+                 and getattr(getattr(papercrowd.Model, name), "fset", None) is not None)
 
 
 def _is_integer(value):
@@ -67,15 +59,15 @@ def _check_setting(key, value):
             raise ValueError(f"grid field 'torso_drive': must be -1, 0 or 1, not {value!r}")
 
 
-def _model_with(fields, base_model=None):
-    """A Model with the given fields set on the demo's; ValueError naming a field it refuses."""
-    model = papercrowd.Model() if base_model is None else base_model
-    for name, value in fields:
-        try:
-            setattr(model, name, value)
-        except (ValueError, TypeError) as error:
-            raise ValueError(f"grid field '{name}': {error}") from None
-    return model
+def _model_with(fields):
+    """The demo's Model with the given fields replaced, checked together (a heavier body needs a
+    larger inertia with it); ValueError naming the grid's fields when the model refuses them."""
+    try:
+        return papercrowd.Model(**dict(fields))
+    except (ValueError, TypeError) as error:
+        names = ", ".join(f"'{name}'" for name, _ in fields)
+        values = ", ".join(f"{name}={np.asarray(value).tolist()!r}" for name, value in fields)
+        raise ValueError(f"grid field {names}: {values}: {error}") from None
 
 
 class Grid:
@@ -95,11 +87,9 @@ class Grid:
             if len(values) == 0:
                 raise ValueError(f"grid field '{key}': the axis is empty")
             values = list(values)
-            for value in values:
-                if key in CELL_DEFAULTS:
+            if key in CELL_DEFAULTS:
+                for value in values:
                     _check_setting(key, value)
-                else:
-                    _model_with([(key, value)])
             self.axes[key] = values
         self.model_keys = [key for key in self.axes if key not in CELL_DEFAULTS]
         # Every distinct model once, as a model-file text (None: the demo's), checked whole.

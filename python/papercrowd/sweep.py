@@ -156,22 +156,30 @@ def sweep(grid, ticks, outcome=Outcome(), client=None, progress=None):
 # The command line.
 
 def read_grid_file(path):
-    """The grid (and optional ticks, settle_energy) of a JSON or TOML file, by its ending."""
-    with open(path, "rb") as file:
-        data = file.read()
+    """The grid (and optional ticks, settle_energy) of a JSON or TOML file, by its ending.
+    ValueError naming the file when it cannot be read or parsed."""
+    try:
+        with open(path, "rb") as file:
+            data = file.read()
+    except OSError as error:
+        raise ValueError(f"{path}: {error.strerror}") from None
     if path.endswith(".toml"):
         try:
             import tomllib
         except ImportError:
-            raise SystemExit(f"{path}: TOML needs Python 3.11 or later; use JSON") from None
+            raise ValueError(f"{path}: TOML needs Python 3.11 or later; use JSON") from None
         try:
-            return tomllib.loads(data.decode("utf-8"))
+            settings = tomllib.loads(data.decode("utf-8"))
         except (tomllib.TOMLDecodeError, UnicodeDecodeError) as error:
-            raise SystemExit(f"{path}: not TOML: {error}") from None
-    try:
-        return json.loads(data)
-    except (json.JSONDecodeError, UnicodeDecodeError) as error:
-        raise SystemExit(f"{path}: not JSON: {error}") from None
+            raise ValueError(f"{path}: not TOML: {error}") from None
+    else:
+        try:
+            settings = json.loads(data)
+        except (json.JSONDecodeError, UnicodeDecodeError) as error:
+            raise ValueError(f"{path}: not JSON: {error}") from None
+    if not isinstance(settings, dict) or not isinstance(settings.get("grid", {}), dict):
+        raise ValueError(f"{path}: give the grid as {{\"grid\": {{FIELD: [VALUES...]}}}}")
+    return settings
 
 
 def cell_state(table):
@@ -271,7 +279,11 @@ def _parser():
 def main(argv=None):
     parser = _parser()
     options = parser.parse_args(argv)
-    settings = read_grid_file(options.grid_file) if options.grid_file else {}
+    try:
+        settings = read_grid_file(options.grid_file) if options.grid_file else {}
+    except ValueError as error:
+        print(f"papercrowd.sweep: {error}", file=sys.stderr)
+        return 2
     grid = dict(settings.get("grid", {}))
     for axis in options.axis:
         key, _, values = axis.partition("=")

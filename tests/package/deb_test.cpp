@@ -293,6 +293,23 @@ TEST(DebContents, CopyrightCarriesTheLicenceAndTheMaintainerIsTheProject) {
     EXPECT_EQ(readme.find(developers), std::string::npos) << developers;
 }
 
+// The sweeps' engine and tables are recommended, not required: the rest of the module runs
+// without them.
+TEST(DebContents, RecommendsDaskAndPandasForTheSweeps) {
+  const std::set<std::string> recommends = dependedOn(debField("Recommends"));
+  for (const char* wanted : {"python3-distributed", "python3-pandas"})
+    EXPECT_EQ(recommends.count(wanted), 1u) << "Recommends lacks " << wanted;
+  EXPECT_EQ(dependedOn(debField("Depends")).count("python3-distributed"), 0u);
+}
+
+// Debian's own checker finds no error in the package (its lines "E: papercrowd: tag ...").
+TEST(DebContents, LintianFindsNoError) {
+  const ProgramRun lintian = runProgram("lintian", "--no-tag-display-limit " + quoted(debFile));
+  EXPECT_EQ(lintian.status, 0) << lintian.out << lintian.err;
+  for (const std::string& line : splitLines(lintian.out))
+    EXPECT_NE(line.rfind("E: ", 0), 0u) << line;
+}
+
 TEST(DebContents, HasNoMaintainerScripts) {
   const ProgramRun control =
       runProgram("sh", "-c " + quoted("dpkg-deb --ctrl-tarfile " + debFile + " | tar --list"));
@@ -439,6 +456,16 @@ TEST_F(DebInstalled, PythonModuleImportsAndStepsTheCrowd) {
     if (line.rfind("1 0 ", 0) == 0) records.push_back(line);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(lines[1], records[0]) << "the installed module steps another crowd";
+}
+
+// The sweeps' Python part is installed beside the module (-B: no bytecode left behind).
+TEST_F(DebInstalled, PythonSweepRunsAGrid) {
+  const ProgramRun run =
+      runProgram("cd /tmp && env -u PYTHONPATH /usr/bin/python3",
+                 "-B -c 'import papercrowd; t = papercrowd.sweep({\"record\": [0, 57]}, 3, "
+                 "client=\"in-process\"); print(len(t), list(t[\"finite\"]))'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "2 [True, True]\n");
 }
 
 TEST(DebRemove, AptGetRemoveLeavesNothingOfItBehind) {
