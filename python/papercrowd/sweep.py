@@ -187,9 +187,10 @@ def cell_state(table):
     return np.where(~table["finite"], 0, np.where(table["settled"], 2, 1))
 
 
-def draw_table(path, table, x_axis, y_axis, panel_axis=None, boundary=None):
+def draw_table(path, table, x_axis, y_axis, panel_axis=None, boundary=None, step_line=False):
     """A picture of the outcome over two numeric axes, one panel per value of panel_axis; where
-    given, boundary(panel_value) is (x values, y values) of a line drawn over each panel."""
+    given, boundary(panel_value) is (x values, y values) of a line drawn over each panel, as
+    steps between the y values' cell edges with step_line."""
     import matplotlib
 
     matplotlib.use("Agg")
@@ -212,7 +213,10 @@ def draw_table(path, table, x_axis, y_axis, panel_axis=None, boundary=None):
                         shading="flat")
         if boundary is not None:
             bx, by = boundary(panel)
-            axis.plot(bx, by, "k-", linewidth=2, label="largest stable step of the modes")
+            if step_line:
+                edges = _edges(by)
+                bx, by = np.repeat(bx, 2), np.ravel(np.column_stack([edges[:-1], edges[1:]]))
+            axis.plot(bx, by, "k-", linewidth=2)
             axis.set_xlim(_edges(xs)[0], _edges(xs)[-1])
             axis.set_ylim(_edges(ys)[0], _edges(ys)[-1])
         axis.set_xlabel(x_axis)

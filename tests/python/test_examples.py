@@ -47,3 +47,22 @@ def test_example_answers_its_question(example):
         lines = [line.split() for line in stdout.splitlines() if line.startswith("h = ")]
         kinetic = {float(words[2].rstrip(":")): float(words[8]) for words in lines}
         assert kinetic[0.0105] > 1.0 and kinetic[0.005] < 0.1 * kinetic[0.0105]
+
+
+def test_stability_map_draws_every_scheme_and_says_how_often_the_modes_agree(tmp_path):
+    out = tmp_path / "map.png"
+    run = subprocess.run([sys.executable, str(SOURCE_DIR / "examples" / "stability_map.py"),
+                          str(out), "--cells", "5", "--ticks", "300", "--in-process"],
+                         capture_output=True, text=True, cwd=tmp_path, env=os.environ)
+    assert run.returncode == 0, run.stderr
+    assert f"wrote {out}" in run.stdout
+    rows = [line.split("|") for line in run.stdout.splitlines() if line.startswith("| ")]
+    schemes = [row[1].strip() for row in rows[1:]]
+    assert schemes == ["demo", "heun", "semi-implicit-euler", "rk4"]
+    for row in rows[1:]:
+        shares = [float(cell.strip().rstrip("%")) for cell in row[2:-1]]
+        assert all(0 <= share <= 100 for share in shares), row
+    # Small steps at small gains are stable by the modes and stay bounded in the runs, the
+    # largest steps at the largest gains blow up: neither column is all or nothing.
+    assert any(0 < float(row[2].strip().rstrip("%")) < 100 for row in rows[1:])
+    assert any(0 < float(row[4].strip().rstrip("%")) < 100 for row in rows[1:])

@@ -1,0 +1,103 @@
+"""Cells per second of papercrowd.sweep on a fixed grid: in this process on one core, on an
+embedded LocalCluster of one and of two workers, and on an external dask-scheduler with two
+dask-worker processes on 127.0.0.1; the scaling from one worker to two, and the engine's overhead
+against the C++ crowd's own rate for the same figure-ticks (papercrowd-bench's BM_CrowdTick/4:
+one thread, the widest lanes).
+
+    /usr/bin/python3 bench/sweep_bench.py [BUILD_DIR] [--ticks 2000]     (default: build)
+
+Two grids of the demo scheme: "shared", every record of the crowd at four steps, whose cells
+share their crowds' lanes; and "alone", 20 gain scales x 20 steps, whose cells each run alone,
+as in a stability map. Times are wall-clock, best of --rounds, cluster start-up not counted (it
+is printed apart). A busy machine shows less: note its load beside the figures.
+"""
+import argparse
+import json
+import os
+import subprocess
+import sys
+import time
+
+PARSER = argparse.ArgumentParser(description="papercrowd.sweep's cells per second")
+PARSER.add_argument("build", nargs="?", default="build")
+PARSER.add_argument("--ticks", type=int, default=2000)
+PARSER.add_argument("--rounds", type=int, default=2)
+OPTIONS = PARSER.parse_args()
+sys.path.insert(0, os.path.join(OPTIONS.build, "python"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
+
+import numpy as np  # noqa: E402
+
+import papercrowd  # noqa: E402
+
+GRIDS = {
+    "shared": {"time_step": [0.004, 0.006, 0.008, 0.0105], "record": list(range(100))},
+    "alone": {"gain_scale": list(np.linspace(0.2, 1.5, 20)),
+              "time_step": list(np.linspace(0.002, 0.006, 20))},
+}
+
+
+def cells_per_second(grid, client):
+    """Best cells per second of a sweep of the grid on the client over the rounds."""
+    best = 0.0
+    cells = int(np.prod([len(values) for values in grid.values()]))
+    for _ in range(OPTIONS.rounds):
+        start = time.perf_counter()
+        papercrowd.sweep(grid, OPTIONS.ticks, client=client, progress=False)
+        best = max(best, cells / (time.perf_counter() - start))
+    return best
+
+
+def crowd_figure_ticks_per_second():
+    """The C++ crowd's figure-ticks per second on one thread at the widest lanes."""
+    run = subprocess.run([os.path.join(OPTIONS.build, "papercrowd-bench"),
+                          "--benchmark_filter=^BM_CrowdTick/4$", "--benchmark_format=json",
+                          "--benchmark_min_time=1"], capture_output=True, text=True, check=True)
+    entry = json.loads(run.stdout)["benchmarks"][0]
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3}[entry["time_unit"]]
+    return papercrowd.FIGURES / (entry["real_time"] * scale)
+
+
+def main():
+    import distributed
+    from dask_cluster import DaskCluster
+
+    print(f"{OPTIONS.ticks} ticks per cell, demo scheme; load average {os.getloadavg()[0]:.1f} "
+          f"on {os.cpu_count()} cores")
+    rates = {name: {} for name in GRIDS}
+    for name, grid in GRIDS.items():
+        rates[name]["in-process, 1 core"] = cells_per_second(grid, "in-process")
+    for workers in (1, 2):
+        start = time.perf_counter()
+        cluster = distributed.LocalCluster(n_workers=workers, threads_per_worker=1,
+                                           processes=True, dashboard_address=":0")
+        client = distributed.Client(cluster)
+        print(f"LocalCluster of {workers} up in {time.perf_counter() - start:.1f} s")
+        for name, grid in GRIDS.items():
+            rates[name][f"LocalCluster, {workers} worker(s)"] = cells_per_second(grid, client)
+        client.close()
+        cluster.close()
+    start = time.perf_counter()
+    with DaskCluster(workers=2) as cluster:
+        client = cluster.client()
+        print(f"external scheduler and 2 workers up in {time.perf_counter() - start:.1f} s")
+        for name, grid in GRIDS.items():
+            rates[name]["external scheduler, 2 workers"] = cells_per_second(grid, client)
+    crowd = crowd_figure_ticks_per_second()
+    print(f"C++ crowd, one thread, widest lanes: {crowd / 1e3:.1f} k figure-ticks/s")
+    for name, found in rates.items():
+        print(f"\ngrid '{name}' ({OPTIONS.ticks} ticks per cell):")
+        for how, rate in found.items():
+            print(f"  {how:34s} {rate:8.1f} cells/s  {rate * OPTIONS.ticks / 1e3:8.1f} k "
+                  "figure-ticks/s")
+        one, two = found["LocalCluster, 1 worker(s)"], found["LocalCluster, 2 worker(s)"]
+        print(f"  scaling from 1 worker to 2: {two / one:.2f}x")
+        overhead = 1 - found["in-process, 1 core"] * OPTIONS.ticks / crowd
+        dask_overhead = 1 - one / found["in-process, 1 core"]
+        print(f"  overhead against the C++ crowd: {overhead:.1%} in process, "
+              f"{1 - one * OPTIONS.ticks / crowd:.1%} on one Dask worker "
+              f"(Dask's own share: {dask_overhead:.1%})")
+
+
+if __name__ == "__main__":
+    main()
