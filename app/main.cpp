@@ -2,7 +2,7 @@
 
 #include <GL/freeglut.h>
 
-#include <iostream>
+#include <cstdio>
 
 #include "camera_input.h"
 #include "crowd_renderer.h"
@@ -19,8 +19,10 @@
 int main(int argc, char** argv) {
   setUpStartState();
 
-  // The number of figures drawn: the only thing this program ever writes to standard output.
-  std::cout << sphereLayout().positionCount << std::flush;
+  // The number of figures drawn: the only thing this program ever writes to standard output. (C
+  // stdio rather than iostream: iostream's locale machinery would be a third of the web page.)
+  std::printf("%d", sphereLayout().positionCount);
+  std::fflush(stdout);
 
   // Window: RGB, double-buffered, with a depth buffer; titled with the invocation path.
   glutInit(&argc, argv);

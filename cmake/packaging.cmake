@@ -29,7 +29,8 @@ if(EMSCRIPTEN)
   # pictures itself), and the physics page it links to; ready to unpack onto a web server.
   set(web_dir $<TARGET_FILE_DIR:papercrowd>)
   install(FILES ${CMAKE_BINARY_DIR}/index.html $<TARGET_FILE:papercrowd> ${web_dir}/papercrowd.wasm
-                ${physics_page_files} ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+                ${physics_page_files} ${CMAKE_BINARY_DIR}/physics.html ${PROJECT_SOURCE_DIR}/LICENSE
+          DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME papercrowd-${PROJECT_VERSION}-web)
 elseif(WIN32)

@@ -66,7 +66,7 @@ void appendCorner(double x, double y, double z) {
                         gl.boundTexture <= gl.texturesMade &&
                         gl.pictures[gl.boundTexture - 1].width != 0;
   v.flags = (textured ? static_cast<std::int32_t>(gl.boundTexture) : 0) |
-            (gl.alphaTest ? alphaTestFlag : 0);
+            (gl.alphaTest ? alphaTestFlag : 0) | (gl.marking ? markFlag : 0);
   // GL_QUADS: every four corners make one quad.
   if (++gl.cornerCount == 4) {
     ++gl.batchQuads;
@@ -81,6 +81,7 @@ void resetGlLayer() {
   resetMatrixStacks(gl.matrices);
   gl.texture2d = false;
   gl.alphaTest = false;
+  gl.marking = false;
   gl.state = DrawState{};
   for (float& c : gl.clearColour) c = 0;
   projectionChanged();

@@ -15,10 +15,12 @@
 struct LayerVertex {
   float x, y, z;
   float s, t;
-  std::int32_t flags;  // picture slot + 1 (0: untextured) | alphaTestFlag
+  std::int32_t flags;  // picture slot + 1 (0: untextured) | alphaTestFlag | markFlag
 };
 constexpr std::int32_t pictureMask = 0xff;
 constexpr std::int32_t alphaTestFlag = 0x100;
+// Not GL's: the page's mark on one figure, a tint laid over the finished colour, fog and all.
+constexpr std::int32_t markFlag = 0x200;
 
 // What every quad of one batch shares. Plain floats and ints, compared as a whole.
 struct DrawState {
@@ -46,6 +48,7 @@ struct GlLayer {
   MatrixStacks matrices;
 
   bool texture2d, alphaTest;
+  bool marking;     // corners made now carry markFlag
   DrawState state;  // as set now
   float clearColour[4];
 

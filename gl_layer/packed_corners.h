@@ -12,7 +12,8 @@ struct PackedCorner {
   float x, y, z;
   std::int32_t corner;  // s | t << 1 | LayerVertex::flags << 2, s and t 0 or 1
 };
-static_assert((pictureMask | alphaTestFlag) < (1 << 29), "the flags must fit the packed corner");
+static_assert((pictureMask | alphaTestFlag | markFlag) < (1 << 29),
+              "the flags must fit the packed corner");
 static_assert(sizeof(PackedCorner) == 16, "WebGL reads the packed corner with a 16-byte stride");
 
 // Packs count corners into out; false, with out partly written, if some texture coordinate is

@@ -87,7 +87,8 @@ void main() {
 )";
 
 // Texture x white, GL_REPEAT and GL_LINEAR done by hand on the picture's own size within the
-// array layer; then the alpha test; then linear fog on the eye distance, as fixed-function GL.
+// array layer; then the alpha test; then linear fog on the eye distance, as fixed-function GL;
+// then the page's orange mark, over the fog, so that a far figure shows it too.
 const char* const fragmentShader = R"(#version 300 es
 precision highp float;
 precision highp int;
@@ -140,6 +141,7 @@ void main() {
     float f = clamp((fogEnd - eyeDistance) / (fogEnd - fogStart), 0.0, 1.0);
     c.rgb = mix(fogColour.rgb, c.rgb, f);
   }
+  if ((quadFlags & 512) != 0) c.rgb = mix(c.rgb, vec3(1.0, 0.4, 0.0), 0.7);
   colour = c;
 }
 )";

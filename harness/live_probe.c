@@ -15,7 +15,6 @@
 
 #define _GNU_SOURCE
 #include <dlfcn.h>
-#include <execinfo.h>
 #include <fcntl.h>
 #include <link.h>
 #include <signal.h>
@@ -25,6 +24,7 @@
 #include <string.h>
 #include <time.h>
 #include <unistd.h>
+#include <unwind.h>
 
 extern void* __libc_malloc(size_t size);
 extern void* __libc_calloc(size_t count, size_t size);
@@ -46,44 +46,91 @@ static __thread int insideCallback;  // 1 in the idle callback, 2 in the display
 static __thread int unwinding;       // the unwinder may allocate itself
 static volatile sig_atomic_t reportWanted;
 
-// The executable's code, where the program's own frames lie.
-static uintptr_t programCodeStart, programCodeEnd;
+// Code of the executable, where the program's own frames lie, and of the runtimes that stand
+// between a caller and the heap: the C library, operator new, the unwinder and this probe. All
+// are loaded before the program starts; their ranges are found once.
+struct CodeRange {
+  uintptr_t start, end;
+};
+static struct CodeRange programCode;
+static struct CodeRange runtimeCode[32];
+static int runtimeRanges;
 
-static int findProgramCode(struct dl_phdr_info* info, size_t size, void* data) {
-  (void)size;
-  (void)data;
-  for (int i = 0; i < info->dlpi_phnum; ++i) {
-    const ElfW(Phdr)* segment = &info->dlpi_phdr[i];
-    if (segment->p_type != PT_LOAD || !(segment->p_flags & PF_X)) continue;
-    programCodeStart = info->dlpi_addr + segment->p_vaddr;
-    programCodeEnd = programCodeStart + segment->p_memsz;
-  }
-  return 1;  // the first object is the executable
-}
-
-// Frames of the runtimes that stand between a caller and the heap: the C library, operator new,
-// the unwinder and this probe.
-static int isRuntimeFrame(void* address) {
-  Dl_info info;
-  if (!dladdr(address, &info) || info.dli_fname == NULL) return 0;
+static int isRuntimeName(const char* name) {
   static const char* const runtimes[] = {"libc.so", "libstdc++.so", "libgcc_s.so", "live_probe",
                                          "libm.so"};
   for (size_t i = 0; i < sizeof runtimes / sizeof runtimes[0]; ++i)
-    if (strstr(info.dli_fname, runtimes[i]) != NULL) return 1;
+    if (strstr(name, runtimes[i]) != NULL) return 1;
   return 0;
 }
 
-static int programAsked(void) {
-  void* frames[64];
-  unwinding = 1;
-  const int depth = backtrace(frames, 64);
-  unwinding = 0;
-  for (int i = 0; i < depth; ++i) {
-    const uintptr_t address = (uintptr_t)frames[i];
-    if (address >= programCodeStart && address < programCodeEnd) return 1;
-    if (!isRuntimeFrame(frames[i])) return 0;
+static int findCode(struct dl_phdr_info* info, size_t size, void* data) {
+  (void)size;
+  int* objectIndex = data;
+  const int isProgram = (*objectIndex)++ == 0;  // the first object is the executable
+  const int isRuntime = !isProgram && info->dlpi_name != NULL && isRuntimeName(info->dlpi_name);
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    const ElfW(Phdr)* segment = &info->dlpi_phdr[i];
+    if (segment->p_type != PT_LOAD || !(segment->p_flags & PF_X)) continue;
+    const struct CodeRange range = {info->dlpi_addr + segment->p_vaddr,
+                                    info->dlpi_addr + segment->p_vaddr + segment->p_memsz};
+    if (isProgram) programCode = range;
+    if (isRuntime && runtimeRanges < (int)(sizeof runtimeCode / sizeof runtimeCode[0]))
+      runtimeCode[runtimeRanges++] = range;
   }
   return 0;
+}
+
+static int inRange(const struct CodeRange* range, uintptr_t address) {
+  return address >= range->start && address < range->end;
+}
+
+// The unwinder of libgcc_s, walked frame by frame so that the walk stops at the first frame
+// outside the runtimes: a few frames per allocation instead of the whole stack.
+typedef _Unwind_Reason_Code (*UnwindBacktrace)(_Unwind_Trace_Fn, void*);
+typedef _Unwind_Ptr (*UnwindGetIp)(struct _Unwind_Context*);
+static UnwindBacktrace unwindBacktrace;
+static UnwindGetIp unwindGetIp;
+
+struct CallerWalk {
+  int frames;
+  int programAsked;
+};
+
+static _Unwind_Reason_Code visitFrame(struct _Unwind_Context* context, void* data) {
+  struct CallerWalk* walk = data;
+  const uintptr_t address = (uintptr_t)unwindGetIp(context);
+  if (inRange(&programCode, address)) {
+    walk->programAsked = 1;
+    return _URC_END_OF_STACK;
+  }
+  int runtime = 0;
+  for (int i = 0; i < runtimeRanges && !runtime; ++i) runtime = inRange(&runtimeCode[i], address);
+  if (!runtime || ++walk->frames >= 64) return _URC_END_OF_STACK;
+  return _URC_NO_REASON;
+}
+
+static int programAsked(void) {
+  struct CallerWalk walk = {0, 0};
+  unwinding = 1;
+  unwindBacktrace(visitFrame, &walk);
+  unwinding = 0;
+  return walk.programAsked;
+}
+
+// Finds the code ranges and the unwinder; false when the unwinder is missing.
+static int prepareCallerTracing(void) {
+  void* unwinder = dlopen("libgcc_s.so.1", RTLD_NOW);
+  if (unwinder == NULL) return 0;
+  void* walkSymbol = dlsym(unwinder, "_Unwind_Backtrace");
+  void* ipSymbol = dlsym(unwinder, "_Unwind_GetIP");
+  if (walkSymbol == NULL || ipSymbol == NULL) return 0;
+  memcpy(&unwindBacktrace, &walkSymbol, sizeof unwindBacktrace);
+  memcpy(&unwindGetIp, &ipSymbol, sizeof unwindGetIp);
+  int objectIndex = 0;
+  dl_iterate_phdr(findCode, &objectIndex);
+  programAsked();  // the unwinder sets itself up now, not inside a callback
+  return 1;
 }
 
 static void countAllocation(void) {
@@ -162,14 +209,39 @@ static void onReportSignal(int signalNumber) {
 }
 
 // PAPERCROWD_PROBE_HOLD_FRAME=N: after the program's Nth frame it gets no more ticks or frames, so
-// the window keeps showing that frame; "# held: frame N after T ticks" goes into the report.
+// the window keeps showing that frame; "# held: frame N after T ticks" goes into the report once
+// the frame is on the screen.
 static uint64_t holdFrame;
 static int holding;
 
 static void writeNote(const char* note);
 
+// The swapped frame reaches the window: the GL finishes its commands, and the X server handles
+// every request the program sent, the image of the swap among them.
+static void showSwappedFrame(void) {
+  typedef void (*Finish)(void);
+  typedef void* (*CurrentDisplay)(void);
+  typedef int (*Sync)(void*, int);
+  void* finishSymbol = dlsym(RTLD_DEFAULT, "glFinish");
+  void* displaySymbol = dlsym(RTLD_DEFAULT, "glXGetCurrentDisplay");
+  void* syncSymbol = dlsym(RTLD_DEFAULT, "XSync");
+  if (finishSymbol != NULL) {
+    Finish finish;
+    memcpy(&finish, &finishSymbol, sizeof finish);
+    finish();
+  }
+  if (displaySymbol == NULL || syncSymbol == NULL) return;
+  CurrentDisplay currentDisplay;
+  Sync sync;
+  memcpy(&currentDisplay, &displaySymbol, sizeof currentDisplay);
+  memcpy(&sync, &syncSymbol, sizeof sync);
+  void* display = currentDisplay();
+  if (display != NULL) sync(display, 0);
+}
+
 static void hold(void) {
   holding = 1;
+  showSwappedFrame();
   char note[96];
   snprintf(note, sizeof note, "# held: frame %llu after %llu ticks\n", (unsigned long long)frames,
            (unsigned long long)ticks);
@@ -265,10 +337,9 @@ __attribute__((constructor)) static void startProbe(void) {
   tracingCallers = getenv("PAPERCROWD_PROBE_CALLERS") != NULL;
   const char* holdAt = getenv("PAPERCROWD_PROBE_HOLD_FRAME");
   if (holdAt != NULL) holdFrame = strtoull(holdAt, NULL, 10);
-  if (tracingCallers) {
-    dl_iterate_phdr(findProgramCode, NULL);
-    void* warmUp[4];
-    backtrace(warmUp, 4);  // loads the unwinder now, not inside a callback
+  if (tracingCallers && !prepareCallerTracing()) {
+    writeNote("# callers: not traced, no unwinder\n");
+    tracingCallers = 0;
   }
   struct sigaction action;
   memset(&action, 0, sizeof action);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "window_placement.h"
-
 bool isWhite(const std::uint8_t* rgb) { return rgb[0] >= 250 && rgb[1] >= 250 && rgb[2] >= 250; }
 
 int colouredIn(const Screenshot& shot, int x0, int y0, int x1, int y1) {
@@ -50,13 +48,17 @@ Footprint footprintIn(const Screenshot& shot, double x, double y, double radius,
 
 Footprint footprint(const Screenshot& shot) { return footprintIn(shot, 0, 0, 0); }
 
-bool averageFootprint(Footprint& average, const XSession& session, Window window, int frames,
-                      int waitMs, double x, double y, double radius) {
+bool averageFootprint(Footprint& average, const XSession& session, RunningProgram& program,
+                      int frames, int picturesApart, int timeoutMs, double x, double y,
+                      double radius) {
   average = Footprint{};
-  Screenshot shot;
+  Screenshot shot, previous;
+  if (!grabWindow(shot, session, program.window)) return false;
   for (int i = 0; i < frames; ++i) {
-    if (i > 0) sleepMs(waitMs);
-    if (!grabWindow(shot, session, window)) return false;
+    for (int k = 0; k < (i > 0 ? picturesApart : 0); ++k) {
+      previous = shot;
+      if (!waitForNewPicture(shot, program, session, previous, timeoutMs)) return false;
+    }
     const Footprint f = footprintIn(shot, x, y, radius);
     average.coloured += f.coloured;
     average.centreX += f.centreX / frames;
@@ -69,10 +71,12 @@ bool averageFootprint(Footprint& average, const XSession& session, Window window
   return true;
 }
 
+// The demo's window and its vertical field of view.
+constexpr double windowWidth = 400, windowHeight = 400;
+constexpr double fieldOfViewRadians = 60 * 3.14159265358979323846 / 180;
+
 // Pixels per unit of tan(angle off the view axis), vertically and, with square pixels, across.
-static double viewScale() {
-  return windowHeight / 2.0 / std::tan(fieldOfViewDegrees / 2 / degreesPerRadian);
-}
+static double viewScale() { return windowHeight / 2.0 / std::tan(fieldOfViewRadians / 2); }
 
 bool projectPoint(double& column, double& row, const CameraPose& camera, double x, double y,
                   double z) {

@@ -1,11 +1,11 @@
 #pragma once
 
 // Statistics of the window's coloured (not white) pixels, robust to the crowd's motion, and where
-// a scene point lands in the 400 x 400 window for a given camera.
+// a scene point lands in the 400 x 400 window for a given camera. The window's size, the field of
+// view and the camera's start are written here as the viewer sees them, not read from the demo.
 
 #include <cstdint>
 
-#include "camera.h"
 #include "x_session.h"
 
 // The cleared background: white, give or take the last bits of a channel.
@@ -35,21 +35,23 @@ Footprint footprint(const Screenshot& shot);
 Footprint footprintIn(const Screenshot& shot, double x, double y, double radius,
                       double innerRadius = 0);
 
-// The footprints of several frames averaged, frames taken waitMs apart; false if a grab failed.
-bool averageFootprint(Footprint& average, const XSession& session, Window window, int frames,
-                      int waitMs, double x = 0, double y = 0, double radius = 0);
+// The footprints of several frames of the program's window averaged, each taken picturesApart new
+// pictures after the one before, so that the average spans as much of the crowd's motion on a
+// fast machine as on a slow one; false if a grab failed or no new picture came for timeoutMs.
+bool averageFootprint(Footprint& average, const XSession& session, RunningProgram& program,
+                      int frames, int picturesApart, int timeoutMs, double x = 0, double y = 0,
+                      double radius = 0);
 
 // The camera as the program keeps it: eye position, yaw and pitch in radians; by default where
-// start-up puts it.
+// the demo starts it, 100 units out on +z, looking back along -z at the sphere's centre.
 struct CameraPose {
-  CameraPose() : CameraPose(startCamera()) {}
-  explicit CameraPose(const Camera& c) : x(c.x), y(c.y), z(c.z), yaw(c.yaw), pitch(c.pitch) {}
-  double x, y, z;
-  double yaw, pitch;
+  double x = 0, y = 0, z = 100;
+  double yaw = static_cast<float>(3.14159265358979323846),
+         pitch = 0;  // yaw kept in single precision
 };
 
-// Pixel column and row of a scene point in the demo's window at its start size, seen with the
-// renderer's field of view, up (0, 1, 0). False when the point lies behind the eye.
+// Pixel column and row of a scene point in the demo's 400 x 400 window, seen through its 60 degree
+// field of view, up (0, 1, 0). False when the point lies behind the eye.
 bool projectPoint(double& column, double& row, const CameraPose& camera, double x, double y,
                   double z);
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -150,6 +151,13 @@ void readOutput(RunningProgram& program, int waitMs) {
     pollfd p = {program.stdoutFd, POLLIN, 0};
     poll(&p, 1, static_cast<int>(left));
   }
+}
+
+bool waitForOutput(RunningProgram& program, const std::string& expected, int timeoutMs) {
+  const long long deadline = nowMs() + timeoutMs;
+  while (program.output.size() < expected.size() && program.stdoutFd >= 0 && nowMs() < deadline)
+    readOutput(program, static_cast<int>(std::min(deadline - nowMs(), 100LL)));
+  return program.output.compare(0, expected.size(), expected) == 0;
 }
 
 bool isRunning(RunningProgram& program) {
@@ -296,6 +304,18 @@ bool waitForFrame(Screenshot& shot, RunningProgram& program, const XSession& ses
   while (nowMs() < deadline && isRunning(program)) {
     if (grabWindow(shot, session, program.window) && cornersWhite(shot)) return true;
     sleepMs(50);
+  }
+  return false;
+}
+
+bool waitForNewPicture(Screenshot& shot, RunningProgram& program, const XSession& session,
+                       const Screenshot& previous, int timeoutMs) {
+  const long long deadline = nowMs() + timeoutMs;
+  while (nowMs() < deadline && isRunning(program)) {
+    if (!grabWindow(shot, session, program.window)) return false;
+    if (shot.width != previous.width || shot.height != previous.height || shot.rgb != previous.rgb)
+      return true;
+    sleepMs(10);
   }
   return false;
 }

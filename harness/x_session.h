@@ -59,6 +59,10 @@ bool launchProgram(RunningProgram& program, const XSession& session, const std::
 // Appends to program.output whatever the program wrote, waiting up to waitMs for more.
 void readOutput(RunningProgram& program, int waitMs);
 
+// Reads the program's output until it holds at least expected's length, the program closes its
+// standard output, or timeoutMs passes; true when the output then starts with expected.
+bool waitForOutput(RunningProgram& program, const std::string& expected, int timeoutMs);
+
 // True while the program has not exited; records exitStatus once it has.
 bool isRunning(RunningProgram& program);
 
@@ -98,6 +102,12 @@ bool grabWindow(Screenshot& shot, const XSession& session, Window window);
 bool waitForFrame(Screenshot& shot, RunningProgram& program, const XSession& session,
                   int timeoutMs);
 
+// Grabs the window until it shows a picture other than previous, i.e. the program has drawn and
+// swapped at least one frame more (the crowd moves in every frame); true with it in shot, false
+// after timeoutMs or when the program ends.
+bool waitForNewPicture(Screenshot& shot, RunningProgram& program, const XSession& session,
+                       const Screenshot& previous, int timeoutMs);
+
 // Writes a binary PPM, to look at a failing run.
 bool writePpm(const Screenshot& shot, const std::string& path);
 
@@ -115,7 +125,7 @@ bool cursorVisible(const XSession& session);
 // Waits up to timeoutMs for the cursor to become visible or hidden.
 bool waitForCursor(const XSession& session, bool visible, int timeoutMs);
 
-// Sleeps for the given number of milliseconds.
+// Sleeps for the given number of milliseconds: a poll's interval, never a wait for a program.
 void sleepMs(int ms);
 
 // Milliseconds on a monotonic clock, for deadlines.

@@ -1,9 +1,9 @@
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 
 #include "platform.h"
 
 void quitProgram() {
-  std::cout.flush();
+  std::fflush(stdout);
   std::exit(0);
 }

@@ -37,7 +37,8 @@ void stepOnce(PyCrowd& crowd, int limbMode, int torsoMode, double h) {
   const std::lock_guard<std::mutex> lock(crowd.stepping);
   crowd.crowd.limbDriveMode = limbMode;
   crowd.crowd.torsoDriveMode = torsoMode;
-  stepCrowd(crowd.crowd, h);
+  crowd.crowd.timeStep = h;
+  stepCrowd(crowd.crowd);
   ++crowd.ticks;
 }
 

@@ -10,6 +10,7 @@
 #include "sprite_quad.h"
 
 float aspectRatio = 1.0f;
+void (*beforeFigureDrawn)(int record) = nullptr;
 static constexpr double spinAngleAtLoad = 0;
 static constexpr float headTiltAtLoad = 0;
 static constexpr float headTiltSpeedAtLoad = 0.01f;
@@ -102,13 +103,15 @@ static void drawLimb(const Limb& limb, const LimbPlacement& placement, const Fig
   glPopMatrix();
 }
 
-// Figure n lying flat on the sphere at (latitude, longitude), local z pointing outwards.
-static void drawFigure(const FigureState& angles, double latitude, double longitude) {
+// Figure n, posed by its angles, lying flat on the sphere at (latitude, longitude), local z
+// pointing outwards.
+static void drawFigure(int n, const FigureState& angles, double latitude, double longitude) {
   glPushMatrix();
   glEnable(GL_ALPHA_TEST);
   glRotatef(static_cast<float>(longitude * degreesPerRadian), 0, 1, 0);
   glRotatef(static_cast<float>(latitude * degreesPerRadian - 90), 1, 0, 0);
   glTranslatef(0, 0, sphereRadius);
+  if (beforeFigureDrawn != nullptr) beforeFigureDrawn(n);
 
   // The head hangs from the base frame, not from the torso.
   glPushMatrix();
@@ -138,7 +141,7 @@ void drawFrame(const Camera& camera, const FigureState angles[figureCount]) {
     const SphereRing& ring = layout.rings[r];
     glRotatef(static_cast<float>(advanceRingSpin(spinAngle)), 0, 1, 0);
     for (int n = ring.firstFigure; n < ring.firstFigure + ring.figureCount; ++n)
-      drawFigure(angles[n], ring.latitude, layout.longitudes[n]);
+      drawFigure(n, angles[n], ring.latitude, layout.longitudes[n]);
   }
 
   glutSwapBuffers();

@@ -31,5 +31,9 @@ void resetSceneState();
 // joint angles, then a buffer swap. The demo's display callback draws its crowd with it.
 void drawFrame(const Camera& camera, const FigureState angles[figureCount]);
 
+// Called with each figure's record index as the figure is about to be drawn, in its base frame;
+// none where null (the desktop program). The page marks its chosen figure here.
+extern void (*beforeFigureDrawn)(int record);
+
 // Draws one sprite as a textured quad in the current modelview frame, which it leaves unchanged.
 void drawSprite(const BodySprite& sprite);

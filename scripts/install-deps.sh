@@ -19,11 +19,11 @@ packages=(
   clang libclang-rt-14-dev llvm lld clang-tools-14 clang-format git
   g++-mingw-w64-x86-64
   g++-aarch64-linux-gnu
-  libeigen3-dev
+  libeigen3-dev nlohmann-json3-dev
   gnuplot-nox valgrind
   libmpfr-dev
   libpng-dev desktop-file-utils help2man man-db
-  emscripten chromium python3
+  emscripten chromium python3 python3-markdown
   pybind11-dev python3-numpy python3-pytest python3-matplotlib
 )
 # npm installs the browser tests' node modules; a node that brings its own npm needs no package.

@@ -1,30 +1,32 @@
 // The C functions the page's panel and the browser tests call (as Module._papercrowd_...): the
-// loop's pause, step, pace and reset, the keys, and what the panel shows.
+// loop's pause, step, pace and reset, the keys and the drives, the picture's size, the marked
+// figure, and what the panel and the plot show.
 
 #include <emscripten.h>
 
 #include <cstdint>
+#include <limits>
 
 #include "camera_input.h"
 #include "crowd_renderer.h"
 #include "demo_state.h"
 #include "energy_history.h"
+#include "energy_plot.h"
+#include "figure_mark.h"
 #include "idle_tick.h"
 #include "main_loop_web.h"
 #include "page.h"
 #include "platform.h"
 #include "sphere_layout.h"
 #include "start_up.h"
+#include "time_integration.h"
 
 namespace {
 
 int clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
-// The slot of the sample `age` ticks before the newest.
-int energySlot(int age) {
-  const EnergyHistory& h = energyHistory;
-  return ((h.newest - age) % energyHistoryLength + energyHistoryLength) % energyHistoryLength;
-}
+// A figure drawn on the sphere.
+int drawnFigure(int record) { return clamp(record, 0, sphereLayout().positionCount - 1); }
 
 }  // namespace
 
@@ -36,9 +38,11 @@ EMSCRIPTEN_KEEPALIVE void papercrowd_pause(int paused) {
 }
 EMSCRIPTEN_KEEPALIVE int papercrowd_paused() { return loopControl.paused ? 1 : 0; }
 
-// One tick at the next browser frame; only while paused.
+// One tick more for the coming browser frames; only while paused. The count saturates: a script
+// may call this far more often than an int counts.
 EMSCRIPTEN_KEEPALIVE void papercrowd_step() {
-  if (loopControl.paused) ++loopControl.stepsPending;
+  int& pending = loopControl.stepsPending;
+  if (loopControl.paused && pending < std::numeric_limits<int>::max()) ++pending;
 }
 
 // 1 full speed, 2 half, 4 a quarter.
@@ -48,9 +52,9 @@ EMSCRIPTEN_KEEPALIVE void papercrowd_set_slow(int divisor) {
 }
 
 // The state of program load again, without loading: figures, camera, drives, ticks, the rings
-// and the head, mouse look off, the plot emptied; the next frame is the start-up frame.
+// and the head, mouse look off, the plot emptied; the next frame is the start-up frame. A program
+// that has ended (F4) starts again.
 EMSCRIPTEN_KEEPALIVE void papercrowd_reset() {
-  if (loopCallbacks.ended) return;
   setUpStartState();
   resetSceneState();
   crowd.limbDriveMode = 0;
@@ -59,19 +63,31 @@ EMSCRIPTEN_KEEPALIVE void papercrowd_reset() {
   mouseLook = 1;
   showCursor(true);
   loopControl.stepsPending = 0;
-  clearEnergyHistory(energyHistory.record);
+  clearEnergyHistory(energyHistory, energyHistory.record, crowd.limbDriveMode,
+                     crowd.torsoDriveMode);
   loopCallbacks.redisplayPending = true;
+  restartBrowserLoop();
   tellPageStateChanged();
 }
+EMSCRIPTEN_KEEPALIVE int papercrowd_ended() { return loopCallbacks.ended ? 1 : 0; }
 
 // A GLUT special key, through the same handler as the keyboard's.
 EMSCRIPTEN_KEEPALIVE void papercrowd_key(int glutKey) { deliverSpecialKey(glutKey); }
+
+// The torso drive alone (-1, 0 or +1), the limbs' left as they are: no key does this.
+EMSCRIPTEN_KEEPALIVE void papercrowd_set_torso_mode(int mode) {
+  if (loopCallbacks.ended) return;
+  crowd.torsoDriveMode = clamp(mode, -1, 1);
+  askForStill();
+  tellPageStateChanged();
+}
 
 EMSCRIPTEN_KEEPALIVE double papercrowd_ticks() { return static_cast<double>(tickCount); }
 EMSCRIPTEN_KEEPALIVE int papercrowd_limb_mode() { return crowd.limbDriveMode; }
 EMSCRIPTEN_KEEPALIVE int papercrowd_torso_mode() { return crowd.torsoDriveMode; }
 EMSCRIPTEN_KEEPALIVE int papercrowd_mouse_look() { return mouseLook == -1 ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int papercrowd_context_lost() { return loopControl.contextLost ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE double papercrowd_seconds_per_tick() { return 2 * timeStep; }
 
 // Value k of record's state: 0 to 12 its joint angles, 13 to 25 its momenta.
 EMSCRIPTEN_KEEPALIVE double papercrowd_state(int record, int k) {
@@ -86,9 +102,25 @@ EMSCRIPTEN_KEEPALIVE double papercrowd_camera(int k) {
   return values[clamp(k, 0, 4)];
 }
 
+// The canvas's drawing buffer became size x size pixels (the page keeps it square, at the
+// screen's resolution): the same projection over the new viewport, drawn at once, since resizing
+// the buffer cleared it.
+EMSCRIPTEN_KEEPALIVE void papercrowd_resize(int size) {
+  if (loopCallbacks.reshape == nullptr || size < 1) return;
+  loopCallbacks.reshape(size, size);
+  if (!loopControl.contextLost && loopCallbacks.still != nullptr) loopCallbacks.still();
+}
+
+// The figure marked in the crowd, one of those drawn, or -1 for none.
+EMSCRIPTEN_KEEPALIVE void papercrowd_mark_figure(int record) {
+  markedFigure = record < 0 ? -1 : drawnFigure(record);
+  askForStill();
+}
+EMSCRIPTEN_KEEPALIVE int papercrowd_marked_figure() { return markedFigure; }
+
 // The plotted record, one of those drawn; the plot starts again.
 EMSCRIPTEN_KEEPALIVE void papercrowd_set_energy_record(int record) {
-  clearEnergyHistory(clamp(record, 0, sphereLayout().positionCount - 1));
+  clearEnergyHistory(energyHistory, drawnFigure(record), crowd.limbDriveMode, crowd.torsoDriveMode);
   tellPageStateChanged();
 }
 EMSCRIPTEN_KEEPALIVE int papercrowd_energy_record() { return energyHistory.record; }
@@ -96,9 +128,39 @@ EMSCRIPTEN_KEEPALIVE int papercrowd_energy_count() { return energyHistory.count;
 
 // The sample `age` ticks before the newest: 0 its tick, 1 kinetic, 2 potential energy (J).
 EMSCRIPTEN_KEEPALIVE double papercrowd_energy(int age, int which) {
-  const int slot = energySlot(clamp(age, 0, energyHistoryLength - 1));
-  if (which == 0) return static_cast<double>(energyHistory.tick[slot]);
-  return which == 1 ? energyHistory.kinetic[slot] : energyHistory.potential[slot];
+  const EnergyHistory& h = energyHistory;
+  const int a = clamp(age, 0, energyHistoryLength - 1);
+  if (which == 0) return static_cast<double>(h.newestTick - static_cast<std::uint64_t>(a));
+  return energyAt(h, a, which == 1 ? 1 : 2);
+}
+
+// Lays the plot out over `columns` columns for a window of windowTicks ticks.
+EMSCRIPTEN_KEEPALIVE void papercrowd_plot(int windowTicks, int columns) {
+  layOutEnergyPlot(energyPlot, energyHistory, windowTicks, columns);
+}
+// Column's lowest (high 0) or highest (high 1) value of a series: 0 kinetic, 1 potential, 2 total.
+EMSCRIPTEN_KEEPALIVE double papercrowd_plot_value(int series, int column, int high) {
+  const int s = clamp(series, 0, energySeriesCount - 1);
+  const int c = clamp(column, 0, maxPlotColumns - 1);
+  return high != 0 ? energyPlot.highest[s][c] : energyPlot.lowest[s][c];
+}
+// The plot's axes: 0 the y axis's low end, 1 its high end (J), 2 the window's first tick, 3 its
+// length in ticks.
+EMSCRIPTEN_KEEPALIVE double papercrowd_plot_axis(int k) {
+  const double values[4] = {energyHistory.rangeLow, energyHistory.rangeHigh,
+                            static_cast<double>(energyPlot.firstTick),
+                            static_cast<double>(energyPlot.windowTicks)};
+  return values[clamp(k, 0, 3)];
+}
+
+// The drive switches the plot marks: how many, and the one `age` before the newest: 0 its tick,
+// 1 the limb mode, 2 the torso mode from then on.
+EMSCRIPTEN_KEEPALIVE int papercrowd_drive_switches() { return energyHistory.switchCount; }
+EMSCRIPTEN_KEEPALIVE double papercrowd_drive_switch(int age, int which) {
+  const DriveSwitch& s = driveSwitchAt(energyHistory, clamp(age, 0, driveSwitchLength - 1));
+  const double values[3] = {static_cast<double>(s.tick), static_cast<double>(s.limbMode),
+                            static_cast<double>(s.torsoMode)};
+  return values[clamp(which, 0, 2)];
 }
 
 }  // extern "C"

@@ -3,6 +3,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "camera_input.h"
@@ -15,6 +16,9 @@ namespace {
 double dragCarryX = 0;
 double dragCarryY = 0;
 
+// The most one move may carry, in canvas pixels: more than any screen, and far inside int.
+constexpr double largestMove = 1e4;
+
 }  // namespace
 
 extern "C" {
@@ -26,10 +30,13 @@ EMSCRIPTEN_KEEPALIVE void papercrowd_drag_start() {
   movePointer(recentreX, recentreY);
 }
 
-// The drag moved by (dx, dy) canvas pixels: the view turns as mouse look turns it.
+// The drag moved by (dx, dy) canvas pixels: the view turns as mouse look turns it. A move that is
+// not a number or infinite comes from no real pointer and is ignored, so that the carry stays
+// finite; a huge one is cut to largestMove.
 EMSCRIPTEN_KEEPALIVE void papercrowd_drag_by(double dx, double dy) {
-  dragCarryX += dx;
-  dragCarryY += dy;
+  if (!std::isfinite(dx) || !std::isfinite(dy)) return;
+  dragCarryX += std::clamp(dx, -largestMove, largestMove);
+  dragCarryY += std::clamp(dy, -largestMove, largestMove);
   const double wholeX = std::trunc(dragCarryX);
   const double wholeY = std::trunc(dragCarryY);
   dragCarryX -= wholeX;

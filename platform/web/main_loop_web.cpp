@@ -37,8 +37,13 @@ void runBrowserFrame() {
   LoopControl& control = loopControl;
   if (loop.ended || control.contextLost || loop.idle == nullptr) return;
   if (control.paused) {
+    // Steps sent faster than frames run (a script, clicks while the context was lost) go on over
+    // the next frames, at most maxTicksPerFrame a frame, so that the tab keeps drawing.
     const bool stepped = control.stepsPending > 0;
-    for (; control.stepsPending > 0 && !loop.ended; --control.stepsPending) runTick();
+    for (int tick = 0; control.stepsPending > 0 && tick < maxTicksPerFrame && !loop.ended;
+         ++tick, --control.stepsPending) {
+      runTick();
+    }
     if (loop.redisplayPending) {
       drawIfAsked();
     } else if (stepped || control.stillPending) {
@@ -78,4 +83,10 @@ void askForStill() {
 void endBrowserLoop() {
   loopCallbacks.ended = true;
   emscripten_cancel_main_loop();
+}
+
+void restartBrowserLoop() {
+  if (!loopCallbacks.ended || loopCallbacks.idle == nullptr) return;
+  loopCallbacks.ended = false;
+  emscripten_set_main_loop(runBrowserFrame, 0, 0);
 }

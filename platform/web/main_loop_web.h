@@ -19,10 +19,10 @@ struct LoopCallbacks {
 extern LoopCallbacks loopCallbacks;
 
 // What the page does to the loop. Paused, ticks and frames stop together; steps run while paused,
-// one tick each. A step, a key or a drag while paused shows the crowd as it is then in a still:
-// a picture that leaves the rings' turn and the head's swing as they were, so that the frames after
-// resuming are those of a page never paused. At slowDivisor n the loop runs on one browser frame
-// in n: the same ticks and frames, n times slower.
+// one tick each, at most maxTicksPerFrame in a frame. A step, a key or a drag while paused shows
+// the crowd as it is then in a still: a picture that leaves the rings' turn and the head's swing as
+// they were, so that the frames after resuming are those of a page never paused. At slowDivisor n
+// the loop runs on one browser frame in n: the same ticks and frames, n times slower.
 struct LoopControl {
   bool paused;
   int stepsPending;
@@ -46,8 +46,11 @@ void deliverSpecialKey(int glutKey);
 // While paused, the next browser frame draws a still of the crowd as it is now.
 void askForStill();
 
-// Stops the frames for good; the last picture stays on the canvas.
+// Stops the frames; the last picture stays on the canvas.
 void endBrowserLoop();
+
+// After endBrowserLoop, frames and keys again (the page's reset starts the program anew).
+void restartBrowserLoop();
 
 // Hands what the program wrote to standard output to the page's console, line end or not.
 void flushStandardOutput();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "demo_run.h"
 #include "x_session.h"
 
 namespace {
@@ -29,51 +30,56 @@ int drawnPixels(const Screenshot& shot) {
   return count;
 }
 
-class HostilePictures : public ::testing::Test {
+class HostilePictures : public DemoRun {
  protected:
+  HostilePictures() {
+    probed = true;
+    picturePrefix = "hostile-";
+  }
   void SetUp() override {
     ASSERT_NE(mkdtemp(dir), nullptr);
-    ASSERT_TRUE(startXSession(session)) << "Xvfb did not start";
+    DemoRun::SetUp();
   }
   void TearDown() override {
-    stopProgram(demo);
-    stopXSession(session);
+    DemoRun::TearDown();
     std::filesystem::remove_all(dir);
   }
 
   char dir[32] = "/tmp/papercrowd-hostile-XXXXXX";
-  XSession session;
-  RunningProgram demo;
 };
 
 TEST_F(HostilePictures, DemoStartsDrawsKeepsRunningAndQuitsOnF4) {
   RunningProgram maker;
   ASSERT_TRUE(launchProgram(maker, session, corpusMakerPath, dir, {"hostile", dir}));
-  ASSERT_TRUE(waitForExit(maker, 30000));
+  ASSERT_TRUE(waitForExit(maker, demoProgressMs));
   ASSERT_EQ(maker.exitStatus, 0) << corpusMakerPath << " hostile " << dir;
   int pictures = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir))
     pictures += entry.is_regular_file();
   ASSERT_EQ(pictures, 14);
 
-  ASSERT_TRUE(launchProgram(demo, session, programPath, dir));
-  ASSERT_TRUE(waitForWindow(demo, session, programPath, 30000)) << "no window appeared";
+  ASSERT_TRUE(
+      launchProgram(program, session, programPath, dir, {}, probeEnvironment(probe, false)));
+  ASSERT_TRUE(waitForWindow(program, session, programPath, demoStartMs)) << "no window appeared";
+  ASSERT_TRUE(readProbe(last, program, probe, demoStartMs)) << "no reading from the probe";
 
   // It draws. The refused torso keeps its declared 65535 x 65535 size and is drawn as a blank
   // quad 512 units across, so what shows is mostly fog-grey and the corners need not be white.
-  Screenshot shot;
+  runFor(3, 1);
   int drawn = 0;
-  for (const long long deadline = nowMs() + 30000; drawn <= 100 && nowMs() < deadline; sleepMs(100))
-    if (isRunning(demo) && grabWindow(shot, session, demo.window)) drawn = drawnPixels(shot);
+  for (const long long deadline = nowMs() + demoProgressMs; drawn <= 100 && nowMs() < deadline;
+       sleepMs(50))
+    if (isRunning(program) && grabWindow(shot, session, program.window)) drawn = drawnPixels(shot);
   EXPECT_GT(drawn, 100) << "nothing drawn in the window";
-  sleepMs(2000);
-  ASSERT_TRUE(isRunning(demo)) << "the demo ended by itself, status " << demo.exitStatus;
+  // It keeps running: hundreds of ticks and frames more.
+  runFor(300, 100);
+  ASSERT_TRUE(isRunning(program)) << "the demo ended by itself, status " << program.exitStatus;
 
   pressKey(session, XK_F4);
-  EXPECT_TRUE(waitForExit(demo, 10000)) << "F4 did not end the demo";
-  stopProgram(demo);
-  EXPECT_EQ(demo.exitStatus, 0);
-  EXPECT_EQ(demo.output, "96");
+  EXPECT_TRUE(waitForExit(program, demoProgressMs)) << "F4 did not end the demo";
+  stopProgram(program);
+  EXPECT_EQ(program.exitStatus, 0);
+  EXPECT_EQ(program.output, "96");
 }
 
 }  // namespace

@@ -23,49 +23,29 @@ const std::string programDir = PAPERCROWD_DIR;  // holds the pictures
 
 class Live : public DemoRun {
  protected:
-  void SetUp() override {
-    DemoRun::SetUp();
-    ASSERT_TRUE(makeProbe(probe, PROBE_PATH));
-  }
-  void TearDown() override {
-    DemoRun::TearDown();
-    removeProbe(probe);
-  }
+  Live() { probed = true; }
 
   // Starts the program with the probe in it and waits for its first frame.
   void start(bool traceCallers = false, const std::string& path = programPath) {
     ASSERT_TRUE(launchProgram(program, session, path, programDir, {},
                               probeEnvironment(probe, traceCallers)));
     ASSERT_TRUE(waitForWindow(program, session, path, demoStartMs)) << "no window titled " << path;
-    Screenshot shot;
     if (path == programPath) {
       ASSERT_TRUE(waitForFrame(shot, program, session, demoStartMs)) << "no frame drawn";
     }
     ASSERT_TRUE(readProbe(last, program, probe, demoStartMs));
   }
 
-  // Lets the program run at least ticks ticks and frames frames more: enough for the events sent
-  // so far to be handled and drawn.
-  void runFor(std::uint64_t ticks = 30, std::uint64_t frames = 4) {
-    ProbeReading now;
-    ASSERT_TRUE(waitForProgress(now, program, probe, last, ticks, frames, demoProgressMs))
-        << "the program stalled at tick " << now.ticks;
-    last = now;
-  }
-
   void press(KeySym key, int times = 1) {
     for (int i = 0; i < times; ++i) pressKey(session, key);
   }
 
-  // Average over ten frames, a tenth of a second apart: the rings turn and the figures swing.
+  // Average over ten frames, three pictures apart: the rings turn and the figures swing.
   Footprint look(double x = 0, double y = 0, double radius = 0) {
     Footprint f;
-    EXPECT_TRUE(averageFootprint(f, session, program.window, 10, 100, x, y, radius));
+    EXPECT_TRUE(averageFootprint(f, session, program, 10, 3, demoProgressMs, x, y, radius));
     return f;
   }
-
-  Probe probe;
-  ProbeReading last;
 };
 
 // How far the crowd's picture moves when the camera goes from one pose to another: somewhere
@@ -302,12 +282,11 @@ TEST_F(Live, F8DrivesTheOtherDiagonalHalfAndF9TurnsItBack) {
   EXPECT_NEAR(freeAgain.coloured, free.coloured, 0.05 * free.coloured);
 }
 
-TEST_F(Live, TheCrowdMovesFromSecondToSecond) {
+TEST_F(Live, TheCrowdMovesFromFrameToFrame) {
   start();
   runFor();
   Screenshot first, second;
   ASSERT_TRUE(grabWindow(first, session, program.window));
-  sleepMs(1000);
   runFor(60, 20);
   ASSERT_TRUE(grabWindow(second, session, program.window));
   int changed = 0;

@@ -12,7 +12,6 @@
 
 #include "demo_run.h"
 #include "picture_stats.h"
-#include "window_placement.h"
 #include "x_session.h"
 
 namespace {
@@ -22,6 +21,8 @@ const std::string programDir = PAPERCROWD_DIR;  // holds the pictures
 
 class DemoWindow : public DemoRun {
  protected:
+  DemoWindow() { probed = true; }
+
   // Starts the demo in dir, with environment added, and waits for its first drawn frame. With
   // errFile, its standard error goes there (through a shell that then becomes the demo, so its
   // title is still its path).
@@ -36,15 +37,16 @@ class DemoWindow : public DemoRun {
   }
 };
 
-// Where the window opens, and how large: the mouse look's recentring point lies in it.
+// Where the window opens, and how large: 400 x 400 at (100, 100), so that the mouse look's
+// recentring point, (200, 200) on the screen, lies in it.
 TEST_F(DemoWindow, OpensAtItsPlaceAndSize) {
   start(programDir);
-  EXPECT_EQ(shot.width, windowWidth);
-  EXPECT_EQ(shot.height, windowHeight);
+  EXPECT_EQ(shot.width, 400);
+  EXPECT_EQ(shot.height, 400);
   int x = -1, y = -1;
   ASSERT_TRUE(windowOrigin(session, program.window, x, y));
-  EXPECT_EQ(x, windowLeft);
-  EXPECT_EQ(y, windowTop);
+  EXPECT_EQ(x, 100);
+  EXPECT_EQ(y, 100);
 }
 
 // A GL without non-power-of-two textures, as Windows' own renderer is, still shows the figures in
@@ -53,7 +55,7 @@ TEST_F(DemoWindow, FiguresAreTexturedOnAGlWithoutNonPowerOfTwoTextures) {
   for (const char* extensions : {"", "-GL_ARB_texture_non_power_of_two"}) {
     start(programDir, {std::string("MESA_EXTENSION_OVERRIDE=") + extensions});
     Footprint near;
-    ASSERT_TRUE(averageFootprint(near, session, program.window, 5, 100, 200, 200, 70));
+    ASSERT_TRUE(averageFootprint(near, session, program, 5, 3, demoProgressMs, 200, 200, 70));
     std::printf("extensions '%s': %d coloured pixels near the centre, mean saturation %.3f\n",
                 extensions, near.coloured, near.meanSaturation);
     EXPECT_GT(near.coloured, 200) << extensions;
@@ -64,9 +66,9 @@ TEST_F(DemoWindow, FiguresAreTexturedOnAGlWithoutNonPowerOfTwoTextures) {
 
 TEST_F(DemoWindow, PrintsExactlyNinetySixAtOnceAndNothingElse) {
   start(programDir);
-  readOutput(program, 500);
+  readOutput(program, 0);
   EXPECT_EQ(program.output, "96") << "while running";  // flushed before the window even opened
-  sleepMs(1500);
+  runFor(300, 100);
   ASSERT_TRUE(isRunning(program));
   stopProgram(program);
   EXPECT_EQ(program.output, "96") << "in the whole run";
@@ -74,7 +76,7 @@ TEST_F(DemoWindow, PrintsExactlyNinetySixAtOnceAndNothingElse) {
 
 TEST_F(DemoWindow, CornersAreTheWhiteBackground) {
   start(programDir);
-  sleepMs(1000);
+  runFor(60, 20);
   ASSERT_TRUE(grabWindow(shot, session, program.window));
   for (int x0 : {0, shot.width - 10})
     for (int y0 : {0, shot.height - 10})
@@ -116,7 +118,7 @@ TEST_F(DemoWindow, RunsWithoutItsPicturesAndNamesEachMissingOne) {
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string errFile = std::string(dir) + ".stderr";
   start(dir, {}, errFile);
-  sleepMs(1500);
+  runFor(60, 20);
   EXPECT_TRUE(isRunning(program));
   ASSERT_TRUE(grabWindow(shot, session, program.window));
   // Every sprite is a zero-sized quad: nothing but background.

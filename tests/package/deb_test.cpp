@@ -357,8 +357,6 @@ TEST_F(DebInstalled, LauncherStartsTheDemoBesideItsPicturesFromAnyFolder) {
   // window when the arguments did not reach GLUT, the demo did not start, or the title is a path.
   startDemo("/usr/bin/papercrowd", emptyDir, {"-display", displayName(session)},
             {"DISPLAY=:nowhere"}, "papercrowd");
-  sleepMs(1000);
-  ASSERT_TRUE(grabWindow(shot, session, program.window));
   // Without its pictures the demo draws nothing; textured figures are coloured, near ones in full
   // colour through the fog.
   const Footprint crowd = footprint(shot);

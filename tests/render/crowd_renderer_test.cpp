@@ -1,5 +1,7 @@
 // The crowd renderer on a recording GL: every quad of a frame against a forward kinematics of the
-// drawn figure written here from the figure's geometry, plus the frame set-up.
+// drawn figure written here from the figure's geometry, plus the frame set-up. What a viewer sees
+// (the offsets, the quads' shape, the rings' turn, the head's swing, the view and the fog) is
+// written here as numbers, not read from the renderer, so that a changed value shows.
 
 #include "crowd_renderer.h"
 
@@ -13,7 +15,6 @@
 #include "camera.h"
 #include "recording_gl.h"
 #include "sphere_layout.h"
-#include "sprite_quad.h"
 
 namespace {
 
@@ -34,27 +35,25 @@ constexpr int pictureWidth(int part) { return 96 + 16 * part; }
 constexpr int pictureHeight(int part) { return 40 + 6 * part; }
 constexpr GLuint textureOf(int part) { return 500 + part; }
 
-// Where the parts hang (figure_drawing.h) is read from the product; how they compose into a pose
-// is worked out here: each limb is a chain of frames from its root on the torso.
+// Each limb is a chain of frames from its root on the torso: the shoulder or hip in the torso's
+// frame, the elbow or knee in the upper part's, the hand or foot 1.6 along the lower part's x.
+// Offsets as single-precision numbers, as they are handed to OpenGL.
 struct ChainGeometry {
   int upper, lower, end;
-  double rootX, rootY, middleX, middleY;
+  float rootX, rootY, middleX, middleY;
 };
-std::vector<ChainGeometry> chainsOfTheFigure() {
-  std::vector<ChainGeometry> out;
-  for (int i = 0; i < limbCount; ++i) {
-    const LimbPlacement& at = limbPlacements[i];
-    out.push_back({limbs[i].upper, limbs[i].lower, limbs[i].end, at.root.x, at.root.y, at.middle.x,
-                   at.middle.y});
-  }
-  return out;
-}
-const std::vector<ChainGeometry> chains = chainsOfTheFigure();
-constexpr double endOffsetX = handOrFootOffset.x, endOffsetY = handOrFootOffset.y;
-// The head hangs from the figure's base, turned by headTurn plus its swing, then moved by
-// headOffset in the turned frame.
-constexpr double headTurnDegrees = headTurn;
-constexpr double headShiftX = headOffset.x, headShiftY = headOffset.y;
+const ChainGeometry chains[] = {
+    {RightUpperArm, RightLowerArm, RightHand, 0.2f, -0.7f, 1.7f, -0.1f},
+    {LeftUpperArm, LeftLowerArm, LeftHand, 0.2f, 0.7f, 1.7f, 0.1f},
+    {RightUpperLeg, RightLowerLeg, RightFoot, 3.5f, -0.4f, 1.6f, 0},
+    {LeftUpperLeg, LeftLowerLeg, LeftFoot, 3.5f, 0.4f, 1.6f, 0},
+};
+constexpr float endOffsetX = 1.6f, endOffsetY = 0;
+// The head hangs from the figure's base, turned by -90 degrees plus its swing, then moved by
+// (-1.8, -0.2) in the turned frame.
+constexpr float headTurnDegrees = -90;
+constexpr float headShiftX = -1.8f, headShiftY = -0.2f;
+constexpr double sphereRadiusUnits = 40;
 
 struct Point2 {
   double x, y;
@@ -90,7 +89,7 @@ Point3 rotateAboutY(const Point3& p, double angle) {
 // A point of figure n's plane in the world: lifted 40 off the sphere's centre, tilted down from
 // the pole by its latitude, turned to its longitude, then turned with its ring about the vertical.
 Point3 toWorld(const Point2& p, double latitude, double longitude, double ringTurn) {
-  Point3 q = {p.x, p.y, sphereRadius};
+  Point3 q = {p.x, p.y, sphereRadiusUnits};
   q = rotateAboutX(q, latitude - pi / 2);
   q = rotateAboutY(q, longitude);
   return rotateAboutY(q, ringTurn);
@@ -101,18 +100,13 @@ struct ExpectedQuad {
   Point3 corners[4];
 };
 
-// The quad of a part in its joint frame, as spriteQuad gives it for the part's picture.
+// The quad of a part in its joint frame: width / 128 long on x, height / 128 across on y, the
+// joint a twentieth of the length in from the x0 end, on the centre line.
 void expectPart(std::vector<ExpectedQuad>& out, int part, const Frame2& frame, double latitude,
                 double longitude, double ringTurn) {
-  TgaImage picture;
-  picture.width = pictureWidth(part);
-  picture.height = pictureHeight(part);
-  QuadVertex corners[4];
-  spriteQuad(corners, picture);
-  const Point2 local[4] = {{corners[0].x, corners[0].y},
-                           {corners[1].x, corners[1].y},
-                           {corners[2].x, corners[2].y},
-                           {corners[3].x, corners[3].y}};
+  const double a = pictureWidth(part) / 128.0, b = pictureHeight(part) / 128.0;
+  const double x0 = -0.05 * a, x1 = 0.95 * a, y0 = -0.5 * b, y1 = 0.5 * b;
+  const Point2 local[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
   ExpectedQuad quad;
   quad.part = part;
   for (int i = 0; i < 4; ++i)
@@ -133,7 +127,9 @@ void expectFrame(std::vector<ExpectedQuad>& out, SwingState& swing) {
   int n = 0;
   for (int ring = 0; ring < layout.ringCount; ++ring) {
     const double latitude = layout.rings[ring].latitude;
-    ringTurn += advanceRingSpin(swing.spin);
+    // Each ring turns the rest by a quarter of the spin, in degrees; the spin then grows by 0.05.
+    ringTurn += swing.spin * 0.25;
+    swing.spin += 0.05;
     for (int k = 0; k < layout.rings[ring].figureCount; ++k, ++n) {
       const double longitude = layout.longitudes[n];
       const FigureState& q = jointAngles[n];
@@ -142,7 +138,10 @@ void expectFrame(std::vector<ExpectedQuad>& out, SwingState& swing) {
       const Frame2 headFrame =
           shift(turn(base, (swing.tilt + headTurnDegrees) * pi / 180), headShiftX, headShiftY);
       expectPart(out, head, headFrame, latitude, longitude, turnRad);
-      advanceHeadSwing(swing.tilt, swing.tiltSpeed);
+      // After each figure the head swings on by a tenth of its speed, and turns back once past
+      // 6 degrees either way.
+      swing.tilt += swing.tiltSpeed * 0.1;
+      if (swing.tilt > 6 || swing.tilt < -6) swing.tiltSpeed = -swing.tiltSpeed;
 
       const Frame2 torso = turn(base, q[0]);
       expectPart(out, 0, torso, latitude, longitude, turnRad);
@@ -221,12 +220,13 @@ TEST_F(CrowdRenderer, FrameSetUpClearsProjectsLooksAndFogs) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(gl.clearColor[i], white[i]) << i;
   EXPECT_EQ(gl.clearMask, static_cast<GLbitfield>(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
 
-  // The field of view, the window's aspect, the near and far planes, on a fresh projection matrix.
+  // 60 degrees of view, the window's aspect, near and far planes at 0.1 and 200, on a fresh
+  // projection matrix.
   EXPECT_TRUE(gl.perspectiveOnProjection);
-  EXPECT_EQ(gl.perspective[0], fieldOfViewDegrees);
+  EXPECT_EQ(gl.perspective[0], 60);
   EXPECT_EQ(gl.perspective[1], 1.5);
-  EXPECT_EQ(gl.perspective[2], nearPlane);
-  EXPECT_EQ(gl.perspective[3], farPlane);
+  EXPECT_EQ(gl.perspective[2], 0.1);
+  EXPECT_EQ(gl.perspective[3], 200);
 
   // From the eye, 100 units along d = (sin yaw cos pitch, -sin pitch, cos yaw cos pitch), up +y.
   EXPECT_TRUE(gl.lookAtOnModelview);
@@ -251,12 +251,13 @@ TEST_F(CrowdRenderer, FrameSetUpClearsProjectsLooksAndFogs) {
   EXPECT_FALSE(gl.alphaTest) << "the alpha test is on only while a figure is drawn";
   EXPECT_EQ(gl.otherEnables, 0) << "no lighting, blending or culling";
 
-  // Linear fog, the renderer's grey from its start to its end.
+  // Linear fog, grey (0.4, 0.4, 0.4, 1) from 0.1 to 70 units.
   EXPECT_TRUE(gl.fog);
   EXPECT_EQ(gl.fogMode, GL_LINEAR);
-  EXPECT_EQ(gl.fogStart, fogStart);
-  EXPECT_EQ(gl.fogEnd, fogEnd);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(gl.fogColor[i], fogColour[i]) << i;
+  EXPECT_EQ(gl.fogStart, 0.1f);
+  EXPECT_EQ(gl.fogEnd, 70.0f);
+  const float grey[4] = {0.4f, 0.4f, 0.4f, 1.0f};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(gl.fogColor[i], grey[i]) << i;
 
   // One swap, after the last quad, with the matrix stack as it was.
   EXPECT_EQ(gl.swaps, 1);

@@ -3,7 +3,11 @@
 // standard error that names the problem, and status 2, before doing anything.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "run_program.h"
 
@@ -124,17 +128,38 @@ TEST(CommandLine, ParticularBadOptionsAreRefusedToo) {
     expectRefused(c.program, c.arguments, c.named);
 }
 
-// A long run tells a terminal how far it has got, on standard error, and leaves a redirected
-// standard error empty. `script` gives the program a terminal of its own.
+// A long run tells a terminal how far it has got, on standard error: the line stands from the
+// start, however short the run, is redrawn at most twice a second, and is cleared before each
+// result line and at the end, so that the terminal keeps the results alone. A redirected standard
+// error stays empty. `script` gives the program a terminal of its own.
 TEST(CommandLine, ALongRunShowsProgressOnATerminalOnly) {
-  const std::string run = std::string(LONG_RUN_PROGRAM) + " --ticks 1000";
-  const ProgramRun onTerminal = runProgram("script", "-qec '" + run + "' /dev/null");
-  ASSERT_EQ(onTerminal.status, 0) << onTerminal.err;
-  EXPECT_NE(onTerminal.out.find("papercrowd-long-run: "), std::string::npos) << onTerminal.out;
-  EXPECT_NE(onTerminal.out.find(" of 6000 ticks"), std::string::npos) << onTerminal.out;
-
-  const ProgramRun redirected = runProgram(LONG_RUN_PROGRAM, "--ticks 1000");
+  const ProgramRun redirected = runProgram(LONG_RUN_PROGRAM, "--ticks 100");
   ASSERT_EQ(redirected.status, 0);
   EXPECT_TRUE(redirected.err.empty()) << redirected.err;
-  EXPECT_EQ(splitLines(redirected.out).size(), 7u) << redirected.out;
+  ASSERT_EQ(splitLines(redirected.out).size(), 7u) << redirected.out;
+
+  // 600 ticks of the crowd: a few hundredths of a second on a quiet machine.
+  const std::string run = std::string(LONG_RUN_PROGRAM) + " --ticks 100";
+  const auto started = std::chrono::steady_clock::now();
+  const ProgramRun onTerminal = runProgram("script", "-qec '" + run + "' /dev/null");
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+  ASSERT_EQ(onTerminal.status, 0) << onTerminal.err;
+
+  const std::regex line("\rpapercrowd-long-run: (\\d+) of 600 ticks \\((\\d+) %\\) ");
+  std::vector<long> done;
+  for (std::sregex_iterator it(onTerminal.out.begin(), onTerminal.out.end(), line), end; it != end;
+       ++it)
+    done.push_back(std::stol((*it)[1]));
+  ASSERT_FALSE(done.empty()) << "no progress line: " << onTerminal.out;
+  EXPECT_EQ(done.front(), 0) << "the line is drawn as the run starts";
+  EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+  EXPECT_LE(done.size(), 1 + static_cast<std::size_t>(2 * took.count()))
+      << "redrawn more than twice a second over " << took.count() << " s";
+
+  // Each drawing, or run of redrawings, is cleared before anything else shows: what is left is
+  // the results, the terminal's line ends aside.
+  const std::regex cleared("(\rpapercrowd-long-run: \\d+ of 600 ticks \\(\\d+ %\\) )+\r\033\\[K");
+  std::string left = std::regex_replace(onTerminal.out, cleared, "");
+  left = std::regex_replace(left, std::regex("\r\n"), "\n");
+  EXPECT_EQ(left, redirected.out);
 }

@@ -83,12 +83,24 @@ function probeScript() {
 // A phone as puppeteer emulates one: 390 x 844 CSS pixels, touch, a mobile viewport.
 export const phone = {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
 
+// The crowd shown as the desktop window shows it: 400 x 400 pixels (at a device pixel ratio of 1)
+// and no figure marked. The page otherwise sizes the crowd to the screen and marks the plotted
+// figure.
+function desktopCanvasScript() {
+  document.addEventListener('DOMContentLoaded', () => {
+    const style = document.createElement('style');
+    style.textContent = '#stage { --s: 402px !important; }';  // a 1-pixel border each side
+    document.head.append(style);
+    document.getElementById('mark').checked = false;
+  });
+}
+
 // Starts Chromium on the served page; resolves to {browser, page, console, errors, problems}.
 // problems gathers the console's errors and warnings and the page's uncaught errors.
 // bitsPerSecond throttles the network as the DevTools protocol does; setUp runs in the page
-// before its own scripts, after the probe.
+// before its own scripts, after the probe; desktopCanvas shows the crowd as the desktop does.
 export async function openPage(url, {holdAt = 0, extraArgs = [], viewport = {width: 600, height: 700},
-                                     bitsPerSecond = 0, setUp = null} = {}) {
+                                     bitsPerSecond = 0, setUp = null, desktopCanvas = false} = {}) {
   const browser = await puppeteer.launch({
     executablePath: chromiumPath,
     headless: 'new',
@@ -109,6 +121,7 @@ export async function openPage(url, {holdAt = 0, extraArgs = [], viewport = {wid
   page.on('pageerror', (e) => { errors.push(String(e)); problems.push(String(e)); });
   await page.evaluateOnNewDocument(probeScript);
   if (holdAt) await page.evaluateOnNewDocument((n) => { window.probe.holdAt = n; }, holdAt);
+  if (desktopCanvas) await page.evaluateOnNewDocument(desktopCanvasScript);
   if (setUp) await page.evaluateOnNewDocument(setUp);
   if (bitsPerSecond) {
     const session = await page.target().createCDPSession();
@@ -163,6 +176,17 @@ export async function waitForFrames(page, n, timeoutMs = 60000) {
 }
 
 export async function frameCount(page) { return page.evaluate(() => window.probe.frames); }
+
+// The one fixed wait of the tests: that nothing happens during it (no frame after F4, no tick
+// while paused). read() gives what must stay as it is; it is read before and after ms.
+export async function expectNothingFor(ms, what, read) {
+  const before = await read();
+  await new Promise((resolve) => setTimeout(resolve, ms));
+  const after = await read();
+  if (JSON.stringify(after) !== JSON.stringify(before))
+    throw new Error(`${what}: ${JSON.stringify(before)} became ${JSON.stringify(after)}`);
+  return after;
+}
 
 // A picture read back from the page: width x height RGB, rows from the top.
 export class Picture {

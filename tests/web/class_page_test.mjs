@@ -16,9 +16,8 @@ import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import {runCheck, serve, openPage, assertQuiet, phone, waitForFrames, waitInPage, heldFrame,
-        runTo, footprint, difference, press, shownCanvas, decodePng} from './browser.mjs';
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+        runTo, footprint, difference, press, shownCanvas, decodePng,
+        expectNothingFor} from './browser.mjs';
 const [tracePath, energyPath, nativeDir, iconProgram] = process.argv.slice(4);
 
 // ---- The program's state through the page's functions, and the native tools' numbers.
@@ -29,6 +28,10 @@ const ticks = (page) => page.evaluate(() => Module._papercrowd_ticks());
 const counts = (page) => page.evaluate(() => ({
   frames: window.probe.frames, callbacks: window.probe.callbacks,
   ticks: Module._papercrowd_ticks()}));
+
+// Ticks and frames drawn, for the waits that nothing may happen in.
+const ticksAndFrames = (page) => page.evaluate(() => ({
+  ticks: Module._papercrowd_ticks(), frames: window.probe.frames}));
 
 // Camera, drive modes and mouse look.
 const controls = (page) => page.evaluate(() => ({
@@ -77,15 +80,14 @@ const checks = {
     await waitForFrames(page, 20);
     await pause(page);
     const paused = await counts(page);
-    await sleep(1000);
-    const still = await counts(page);
-    assert.equal(still.ticks, paused.ticks, 'ticks went on while paused');
-    assert.equal(still.frames, paused.frames, 'frames went on while paused');
+    const still = await expectNothingFor(1000, 'ticks or frames went on while paused',
+                                         () => ticksAndFrames(page));
     assert.equal(paused.ticks % 3, 0);
     for (let step = 1; step <= 3; ++step) {
       await page.click('#step');
-      await waitInPage(page, (t) => Module._papercrowd_ticks() === t, 10000, paused.ticks + step);
-      await sleep(200);
+      // The step's tick and the still that shows it.
+      await waitInPage(page, (t, f) => Module._papercrowd_ticks() >= t && window.probe.frames >= f,
+                       10000, paused.ticks + step, paused.frames + step);
       const now = await counts(page);
       assert.equal(now.ticks, paused.ticks + step, `step ${step} ran more than one tick`);
       // Each step shows its tick.
@@ -153,21 +155,18 @@ const checks = {
 
   // Unpaused at full speed, every animation frame runs three ticks and draws one frame, as the
   // desktop draws every third tick; at half and quarter speed, the same frames over two and four
-  // animation frames, and still the same ticks.
+  // animation frames, and still the same ticks. Counted over 30 drawn frames at each speed,
+  // however long they take.
   async paceThreeTicksAFrame(context, {page}) {
     await waitForFrames(page, 30);
     for (const [slow, label] of [[1, 'Full'], [2, '½'], [4, '¼']]) {
-      if (slow > 1) {
-        await page.click(`#speeds button[data-slow="${slow}"]`);
-        await sleep(300);
-      }
+      if (slow > 1) await page.click(`#speeds button[data-slow="${slow}"]`);
       const a = await counts(page);
-      await sleep(3000);
+      await waitForFrames(page, a.frames + 30);
       const b = await counts(page);
       const callbacks = b.callbacks - a.callbacks, frames = b.frames - a.frames;
       console.log(`${label} speed: ${callbacks} animation frames, ${frames} drawn, ` +
                   `${b.ticks - a.ticks} ticks`);
-      assert.ok(callbacks >= 30, `only ${callbacks} animation frames in 3 s`);
       assert.equal(b.ticks - a.ticks, 3 * frames, 'three ticks a drawn frame');
       assert.ok(Math.abs(frames * slow - callbacks) <= slow,
                 `${frames} frames drawn in ${callbacks} animation frames at 1/${slow}`);
@@ -181,16 +180,16 @@ const checks = {
     const shown = () => page.evaluate(() => [document.getElementById('limb-mode').textContent,
                                              document.getElementById('torso-mode').textContent]);
     const steps = [
-      ['start', /diagonals 10 to 18/, /not driven/],
-      ['F8', /diagonals 0 to 9/, /not driven/],
-      ['F10', /diagonals 0 to 9/, /one way/],
-      ['F11', /diagonals 0 to 9/, /other way/],
-      ['F9', /diagonals 10 to 18/, /not driven/],
+      ['start', /lower-right half .*10 to 18/, /not driven/],
+      ['F8', /upper-left half .*0 to 9/, /not driven/],
+      ['F10', /upper-left half .*0 to 9/, /one way/],
+      ['F11', /upper-left half .*0 to 9/, /other way/],
+      ['F9', /lower-right half .*10 to 18/, /not driven/],
       ['pause'],
-      ['button 11', /diagonals 10 to 18/, /other way/],
-      ['F8', /diagonals 0 to 9/, /not driven/],
-      ['button 10', /diagonals 0 to 9/, /one way/],
-      ['button 9', /diagonals 10 to 18/, /not driven/],
+      ['button 11', /lower-right half .*10 to 18/, /other way/],
+      ['F8', /upper-left half .*0 to 9/, /not driven/],
+      ['button 10', /upper-left half .*0 to 9/, /one way/],
+      ['button 9', /lower-right half .*10 to 18/, /not driven/],
     ];
     for (const [action, limb, torso] of steps) {
       if (action === 'pause') { await pause(page); continue; }
@@ -203,14 +202,13 @@ const checks = {
   },
 
   // The plot's latest values for the record chosen are the energy function's at that tick, as
-  // the native build computes it: record 0 unless chosen, then record 37.
+  // the native build computes it: record 0 unless chosen, then record 37 (row 3, column 7).
   async energyPlotIsTheEnergyFunction(context, {page}) {
     await waitForFrames(page, 20);
     for (const record of [0, 37]) {
       if (record !== 0) {
-        await page.click('#record', {clickCount: 3});
-        await page.keyboard.type(String(record));
-        await page.keyboard.press('Tab');
+        await page.select('#row', '3');
+        await page.select('#column', '7');
         await resume(page);
         await waitInPage(page, () => window.energyPlot.tick > Module._papercrowd_ticks() - 3 &&
                                      Module._papercrowd_energy_count() > 30, 20000);
@@ -238,11 +236,8 @@ const checks = {
     });
     await waitInPage(page, () => Module._papercrowd_context_lost() === 1, 10000);
     assert.match(await page.$eval('#message', (m) => m.textContent), /graphics/);
-    const lost = await counts(page);
-    await sleep(1000);
-    const still = await counts(page);
-    assert.equal(still.frames, lost.frames, 'frames went on without a context');
-    assert.equal(still.ticks, lost.ticks, 'ticks went on without a context');
+    const still = await expectNothingFor(1000, 'ticks or frames went on without a context',
+                                         () => ticksAndFrames(page));
     await page.evaluate(() => window.loseContext.restoreContext());
     await waitForFrames(page, still.frames + 20, 20000);
     assert.equal(await page.$eval('#message', (m) => m.textContent), '');
@@ -254,17 +249,17 @@ const checks = {
 
   // ---- On a phone.
 
-  // At 390 x 844 and 360 x 740 nothing overflows sideways, the canvas is scaled down with its
-  // 400 x 400 drawing buffer and the buttons are at least 44 pixels tall; on a wide screen the
-  // canvas, the panel and the plot stand side by side.
+  // At 390 x 844 and 360 x 740 nothing overflows sideways, the canvas fills the width with a
+  // drawing buffer of its shown size at the phone's pixel ratio, and the buttons are at least 44
+  // pixels tall; on a wide screen the crowd stands beside the plot and the panel.
   async fitsPhonesAndWideScreens({open}) {
     const layout = () => ({
       viewport: document.querySelector('meta[name="viewport"]')?.content || '',
       overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth,
       canvas: ['width', 'height', 'clientWidth', 'clientHeight'].map(
           (side) => document.getElementById('canvas')[side]),
-      lowestButton: Math.min(...Array.from(document.querySelectorAll('button'),
-                                           (b) => b.getBoundingClientRect().height)),
+      lowestButton: Math.min(...Array.from(document.querySelectorAll('button'))
+                    .filter((b) => b.checkVisibility()).map((b) => b.getBoundingClientRect().height)),
       boxes: ['view', 'panel', 'energy'].map((id) => {
         const r = document.getElementById(id).getBoundingClientRect();
         return {left: r.left, right: r.right, top: r.top};
@@ -277,15 +272,18 @@ const checks = {
       const name = `${viewport.width} x ${viewport.height}`;
       assert.match(seen.viewport, /width=device-width/);
       assert.ok(seen.overflow <= 0, `${name}: overflows sideways by ${seen.overflow} px`);
-      assert.deepEqual(seen.canvas.slice(0, 2), [400, 400]);
+      const [width, height, shownWidth, shownHeight] = seen.canvas;
+      const ratio = viewport.deviceScaleFactor || 1;
+      assert.deepEqual([width, height, shownHeight], [shownWidth * ratio, shownWidth * ratio, shownWidth],
+                       `${name}: canvas ${seen.canvas}`);
       assert.ok(seen.lowestButton >= 44, `${name}: a button ${seen.lowestButton} px tall`);
       if (viewport.width < 400) {
-        assert.ok(seen.canvas[2] < 400 && seen.canvas[2] >= viewport.width - 40,
-                  `${name}: canvas shown ${seen.canvas[2]} px wide`);
+        assert.ok(shownWidth < 400 && shownWidth >= viewport.width - 40,
+                  `${name}: canvas shown ${shownWidth} px wide`);
       } else {
         const [view, panel, energy] = seen.boxes;
-        assert.ok(view.right <= panel.left && panel.right <= energy.left &&
-                  Math.abs(view.top - panel.top) < 2 && Math.abs(panel.top - energy.top) < 2,
+        assert.ok(view.right <= panel.left && view.right <= energy.left &&
+                  Math.abs(view.top - energy.top) < 2 && energy.top < panel.top,
                   `${name}: not side by side: ${JSON.stringify(seen.boxes)}`);
       }
       assertQuiet(run);
@@ -299,9 +297,12 @@ const checks = {
   async touchFliesAndLooks({open}) {
     const run = await open({viewport: phone, holdAt: 20});
     const {page} = run;
-    const before = footprint(await heldFrame(page), 200, 200, 120);
+    // The middle of the picture, whatever its size on the phone.
+    const middle = (picture) => footprint(picture, picture.width / 2, picture.height / 2,
+                                          0.3 * picture.width);
+    const before = middle(await heldFrame(page));
     for (let i = 0; i < 40; ++i) await page.tap(button(101));
-    const flown = footprint(await runTo(page, 23), 200, 200, 120);
+    const flown = middle(await runTo(page, 23));
     assert.ok(flown.meanSaturation > 1.5 * before.meanSaturation,
               `saturation ${before.meanSaturation} -> ${flown.meanSaturation}`);
     assert.ok(Math.abs((await controls(page)).camera[2] - (100 - 40)) < 1e-6);
@@ -311,23 +312,25 @@ const checks = {
     const box = await page.$eval('#canvas', (c) => {
       c.scrollIntoView({block: 'center'});  // the panel's reset button lies further down
       const r = c.getBoundingClientRect();
-      return {x: r.x + r.width / 2, y: r.y + r.height / 2, scale: c.width / c.clientWidth};
+      return {x: r.x + r.width / 2, y: r.y + r.height / 2, scale: 400 / c.clientWidth};
     });
     const dragBy = async (dx, dy) => {
       await page.touchscreen.touchStart(box.x, box.y);
       for (let i = 1; i <= 10; ++i) await page.touchscreen.touchMove(box.x + dx * i / 10, box.y + dy * i / 10);
       await page.touchscreen.touchEnd();
     };
-    const unturned = footprint(await runTo(page, 25));
+    const unturned = await runTo(page, 25);
+    const perPixel = unturned.width / 400;  // the picture's pixels per pixel of the program's 400
     const yaw = (await controls(page)).camera[3];
     await dragBy(50, 0);
     const turned = footprint(await runTo(page, 27));
     const turn = yaw - (await controls(page)).camera[3];
     assert.ok(Math.abs(turn - 50 * box.scale * 0.005) < 0.01, `turned ${turn} rad`);
-    assert.ok(turned.centreX < unturned.centreX - 30, `centre x ${unturned.centreX} -> ${turned.centreX}`);
+    assert.ok(turned.centreX < footprint(unturned).centreX - 30 * perPixel,
+              `centre x ${footprint(unturned).centreX} -> ${turned.centreX}`);
     await dragBy(0, 40);
     const tilted = footprint(await runTo(page, 29));
-    assert.ok(tilted.centreY < turned.centreY - 20, `centre y ${turned.centreY} -> ${tilted.centreY}`);
+    assert.ok(tilted.centreY < turned.centreY - 20 * perPixel, `centre y ${turned.centreY} -> ${tilted.centreY}`);
     assertQuiet(run);
     await run.browser.close();
   },
@@ -373,14 +376,13 @@ const checks = {
     const forward = await (await page.$(button(101))).boundingBox();
     await page.mouse.move(forward.x + forward.width / 2, forward.y + forward.height / 2);
     await page.mouse.down();
-    await sleep(1500);
+    await waitInPage(page, () => Module._papercrowd_camera(2) <= 90, 30000);  // ten units flown
     await page.mouse.up();
-    const flown = 100 - (await controls(page)).camera[2];
-    await sleep(300);
-    assert.equal(100 - (await controls(page)).camera[2], flown, 'went on after being let go');
-    assert.ok(flown >= 10, `held 1.5 s, flew ${flown} units`);
-    // F4 last: the program ends.
-    await page.click(button(4));
+    await expectNothingFor(300, 'went on after being let go',
+                           async () => (await controls(page)).camera[2]);
+    // End last, confirmed: the program ends.
+    await page.click('#end');
+    await page.click('#end-yes');
     await waitInPage(page, () => /ended/.test(document.getElementById('message').textContent), 10000);
   },
 

@@ -53,10 +53,8 @@ int main(int argc, char** argv) {
   for (long long deadline = nowMs() + 120000; ok && held.empty() && nowMs() < deadline; sleepMs(50))
     held = probeNote(probe, "held");
   ok = ok && !held.empty();
-  if (ok) {
-    sleepMs(200);  // the swapped frame reaches the window
-    ok = grabWindow(shot, session, program.window) && writePpm(shot, out);
-  }
+  // The probe notes the held frame once the X server has it in the window.
+  ok = ok && grabWindow(shot, session, program.window) && writePpm(shot, out);
   stopProgram(program);
   removeProbe(probe);
   stopXSession(session);

@@ -9,9 +9,7 @@ import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import path from 'node:path';
 import {runCheck, assertQuiet, waitForFrames, waitInPage, frameCount, heldFrame, runTo, footprint,
-        difference, readPpm, writePpm, press, shownCanvas} from './browser.mjs';
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+        difference, readPpm, writePpm, press, shownCanvas, expectNothingFor} from './browser.mjs';
 // In the page: the canvas holds the pointer and the page asks for nothing.
 const lockedAndQuiet = () => document.pointerLockElement === document.getElementById('canvas') &&
                              document.getElementById('message').textContent === '';
@@ -47,7 +45,7 @@ const checks = {
       held = execFileSync(args[0], [String(frame), nativeFile]).toString().trim();
     assert.equal(held, expected);
     const native = readPpm(nativeFile);
-    const run = await open({holdAt: frame});
+    const run = await open({holdAt: frame, desktopCanvas: true});
     const web = await heldFrame(run.page);
     assertQuiet(run);
     await run.browser.close();
@@ -63,19 +61,23 @@ const checks = {
     assert.ok(share <= nativeDifferenceBound,
               `${differing} pixels differ; see difference-frame-${frame}.ppm`);
     // The same frame one step later differs far more: the bound tells frames apart.
-    const later = await open({holdAt: frame + 1});
+    const later = await open({holdAt: frame + 1, desktopCanvas: true});
     const next = await heldFrame(later.page);
     await later.browser.close();
     assert.ok(difference(next, native, channelTolerance).differing > 4 * differing);
   },
 
   // Flying forty units in brings the near figures out of the fog.
-  async fortyUpPressesBringColour(context, {page}) {
+  async fortyUpPressesBringColour({open}) {
+    const run = await open({desktopCanvas: true});
+    const {page} = run;
     const before = footprint(await runTo(page, 20), 200, 200, 120);
     await press(page, 'ArrowUp', 40);
     const after = footprint(await runTo(page, 23), 200, 200, 120);
     assert.ok(after.meanSaturation > 1.5 * before.meanSaturation,
               `saturation ${before.meanSaturation} -> ${after.meanSaturation}`);
+    assertQuiet(run);
+    await run.browser.close();
   },
 
   // The same frame after F8, after F10 and after no key: the drives move the figures apart.
@@ -101,8 +103,11 @@ const checks = {
   },
 
   // Insert, then the pointer moved right: the view turns right and the crowd moves left. The
-  // lock lost while mouse look is on, a click takes it back.
-  async insertAndPointerTurnTheView(context, {page}) {
+  // lock let go while mouse look is on ends mouse look, as Insert does; the pointer then turns
+  // nothing.
+  async insertAndPointerTurnTheView({open}) {
+    const run = await open({desktopCanvas: true});
+    const {page} = run;
     const before = footprint(await runTo(page, 10));
     await page.mouse.move(200, 200);
     await press(page, 'Insert');
@@ -122,21 +127,23 @@ const checks = {
     assert.ok(after.centreX < before.centreX - 40, `centre x ${before.centreX} -> ${after.centreX}`);
     assert.ok(Math.abs(after.centreY - before.centreY) < 15);
     // Headless Chromium gives Escape no unlocking meaning; the lock ended from the page stands in
-    // for the user taking it back. No request is left waiting for a gesture now: the click's own
-    // request must bring the lock.
+    // for the user taking it back.
     await page.evaluate(() => document.exitPointerLock());
-    await waitInPage(page, () => /click/.test(document.getElementById('message').textContent), 10000);
-    await page.mouse.click(200, 200);
-    await waitInPage(page, lockedAndQuiet, 10000);
+    await waitInPage(page, () => Module._papercrowd_mouse_look() === 0, 10000);
+    const yaw = await page.evaluate(() => Module._papercrowd_camera(3));
+    for (let x = 255; x >= 200; x -= 5) await page.mouse.move(x, 200);
+    await runTo(page, 17);
+    assert.equal(await page.evaluate(() => Module._papercrowd_camera(3)), yaw, 'the pointer still turned the view');
+    assert.equal(await page.$eval('#message', (m) => m.textContent), '');
+    assertQuiet(run);
+    await run.browser.close();
   },
 
   // F4: the frames stop, the last picture stays, the page says so, and nothing throws.
   async f4StopsTheFrames(context, {page, errors}) {
     await waitForFrames(page, 20);
     await press(page, 'F4');
-    const stopped = await frameCount(page);
-    await sleep(1500);
-    assert.equal(await frameCount(page), stopped, 'frames went on after F4');
+    await expectNothingFor(1000, 'frames went on after F4', () => frameCount(page));
     const message = await page.$eval('#message', (element) => element.textContent);
     assert.match(message, /ended/);
     const shown = footprint(await shownCanvas(page));

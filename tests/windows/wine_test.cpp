@@ -15,7 +15,6 @@
 
 #include "demo_run.h"
 #include "picture_stats.h"
-#include "window_placement.h"
 #include "x_session.h"
 
 namespace {
@@ -32,7 +31,7 @@ const std::string exePath = windowsDir + "/papercrowd.exe";
 const std::string winePrefix = WINE_PREFIX;
 
 // Wine starts slowly the first time (it sets up the prefix) and on a loaded machine.
-constexpr int startMs = 4 * demoStartMs;
+constexpr int startMs = 2 * demoStartMs;
 
 // The window's title, the invocation path as Windows sees it: the Unix root is drive Z:.
 std::string windowTitle() {
@@ -71,20 +70,19 @@ class Wine : public DemoRun {
               windowTitle(), startMs);
   }
 
-  // The crowd's footprint averaged over five frames.
+  // The crowd's footprint averaged over five frames, two pictures apart.
   Footprint look() {
     Footprint f;
-    EXPECT_TRUE(averageFootprint(f, session, program.window, 5, 50));
+    EXPECT_TRUE(averageFootprint(f, session, program, 5, 2, demoProgressMs));
     return f;
   }
 
   // Looks until done(footprint) holds, for up to demoProgressMs; the last look in f.
   template <typename Done>
   bool lookUntil(Footprint& f, Done done) {
-    for (int waited = 0; waited < demoProgressMs; waited += 400) {
+    for (const long long deadline = nowMs() + demoProgressMs; nowMs() < deadline;) {
       f = look();
       if (done(f)) return true;
-      sleepMs(150);
     }
     return false;
   }
@@ -92,13 +90,12 @@ class Wine : public DemoRun {
 
 TEST_F(Wine, PrintsNinetySixShowsTheCrowdAndQuitsOnF4) {
   start();
-  ASSERT_EQ(shot.width, windowWidth);
-  ASSERT_EQ(shot.height, windowHeight);
-  readOutput(program, 500);
+  ASSERT_EQ(shot.width, 400);
+  ASSERT_EQ(shot.height, 400);
+  // Written before the window opened; Wine passes it on from its own console layer.
+  EXPECT_TRUE(waitForOutput(program, "96", demoProgressMs)) << "while running";
   EXPECT_EQ(program.output, "96") << "while running";
 
-  sleepMs(1000);
-  ASSERT_TRUE(grabWindow(shot, session, program.window));
   for (int x0 : {0, shot.width - 10})
     for (int y0 : {0, shot.height - 10})
       EXPECT_EQ(colouredIn(shot, x0, y0, x0 + 9, y0 + 9), 0) << "corner " << x0 << "," << y0;
@@ -116,7 +113,7 @@ TEST_F(Wine, PrintsNinetySixShowsTheCrowdAndQuitsOnF4) {
 TEST_F(Wine, FiguresAreTexturedOnAGlWithoutNonPowerOfTwoTextures) {
   start("-GL_ARB_texture_non_power_of_two");
   Footprint near;
-  ASSERT_TRUE(averageFootprint(near, session, program.window, 5, 100, 200, 200, 70));
+  ASSERT_TRUE(averageFootprint(near, session, program, 5, 3, demoProgressMs, 200, 200, 70));
   std::printf("%d coloured pixels near the centre, mean saturation %.3f\n", near.coloured,
               near.meanSaturation);
   EXPECT_GT(near.coloured, 200);
@@ -185,12 +182,14 @@ TEST_F(Wine, MouseLookTurnsTheViewAndTheCursorComesBack) {
       << "centre (" << turned.centreX << ", " << turned.centreY << "), expected left of " << leftOf
       << " and below " << below;
 
-  // Many ticks with mouse look on; switched off, the cursor is back at once, not after as many
-  // ticks again.
-  sleepMs(6000);
+  // Many frames with mouse look on; switched off, the cursor is back within a tenth as many, not
+  // after as many ticks again as it was hidden for (a hide counted on every tick).
+  waitForPictures(100);
   EXPECT_FALSE(cursorVisible(session));
   pressKey(session, XK_Insert);
-  EXPECT_TRUE(waitForCursor(session, true, 2000)) << "the cursor stays hidden after mouse look";
+  int pictures = 0;
+  for (; pictures <= 10 && !cursorVisible(session); ++pictures) waitForPictures(1);
+  EXPECT_TRUE(cursorVisible(session)) << "the cursor stays hidden after mouse look";
 }
 
 }  // namespace
