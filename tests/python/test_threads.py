@@ -42,7 +42,7 @@ def wait_for_child(pid):
 # The daemon thread at the highest priority and the main thread at the lowest, so that the
 # interpreter shuts down while the daemon thread is inside a tick or just returning from one.
 DAEMON_EXIT = """
-    import os, threading, time, papercrowd
+    import os, threading, papercrowd
 
     def set_priority(value):
         try:
@@ -51,14 +51,16 @@ DAEMON_EXIT = """
             pass  # the race is rarer without the right to raise a priority, not gone
 
     crowd = papercrowd.Crowd()
+    stepped = threading.Event()
 
     def keep_stepping():
         set_priority(-20)
+        crowd.step(1)
+        stepped.set()
         {stepping}
 
     threading.Thread(target=keep_stepping, daemon=True).start()
-    while crowd.ticks == 0:
-        time.sleep(0.001)
+    stepped.wait()
     set_priority(19)
 """
 

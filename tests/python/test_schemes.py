@@ -1,0 +1,101 @@
+"""The four schemes are what they say: each tick is its formula over derivatives() to the bit, and
+each converges at its order. scripts/scheme_study.py measures the same at length for the docs."""
+import numpy as np
+import pytest
+
+from conftest import changed_model
+
+
+def demo_tick(f, q, p, h):
+    """A Heun step, then a second step whose slope averages the corrected state's with the first
+    step's predicted one (three evaluations)."""
+    dq1, dp1 = f(q, p)
+    dq2, dp2 = f(q + h * dq1, p + h * dp1)
+    p = p + (dp2 + dp1) * h * 0.5
+    q = q + (dq2 + dq1) * h * 0.5
+    dq3, dp3 = f(q, p)
+    return q + (dq3 + dq2) * h * 0.5, p + (dp3 + dp2) * h * 0.5
+
+
+def heun_tick(f, q, p, h):
+    for _ in range(2):
+        dq1, dp1 = f(q, p)
+        dq2, dp2 = f(q + h * dq1, p + h * dp1)
+        q, p = q + (dq2 + dq1) * h * 0.5, p + (dp2 + dp1) * h * 0.5
+    return q, p
+
+
+def semi_implicit_euler_tick(f, q, p, h):
+    for _ in range(2):
+        p = p + h * f(q, p)[1]
+        q = q + h * f(q, p)[0]
+    return q, p
+
+
+def rk4_tick(f, q, p, h):
+    for _ in range(2):
+        dq1, dp1 = f(q, p)
+        dq2, dp2 = f(q + 0.5 * h * dq1, p + 0.5 * h * dp1)
+        dq3, dp3 = f(q + 0.5 * h * dq2, p + 0.5 * h * dp2)
+        dq4, dp4 = f(q + h * dq3, p + h * dp3)
+        q = q + h / 6.0 * (dq1 + 2.0 * dq2 + 2.0 * dq3 + dq4)
+        p = p + h / 6.0 * (dp1 + 2.0 * dp2 + 2.0 * dp3 + dp4)
+    return q, p
+
+
+TICKS = {"demo": demo_tick, "heun": heun_tick, "semi-implicit-euler": semi_implicit_euler_tick,
+         "rk4": rk4_tick}
+
+
+@pytest.mark.parametrize("scheme", TICKS)
+def test_each_tick_is_its_formula_over_derivatives_to_the_bit(papercrowd, scheme):
+    model = changed_model(papercrowd)
+    h = 0.006
+    crowd = papercrowd.Crowd(model, scheme, h)
+    crowd.step(40, 0, 1)
+    before_q, before_p = crowd.q.copy(), crowd.p.copy()
+    crowd.step(1, 1, -1)
+    # Both sides of the limb drives' diagonal 10, the first and last records.
+    for row, column in [(0, 0), (2, 7), (5, 5), (9, 9)]:
+        record = 10 * row + column
+
+        def f(q, p):
+            return papercrowd.derivatives(q, p, row, column, 1, -1, model=model)
+
+        q, p = TICKS[scheme](f, before_q[record], before_p[record], h)
+        assert np.array_equal(crowd.q[record], q), (scheme, record)
+        assert np.array_equal(crowd.p[record], p), (scheme, record)
+
+
+def free_model(papercrowd):
+    """The figure under gravity alone: every gain and drive at 0."""
+    return papercrowd.Model(stiffness=np.zeros(13), damping=np.zeros(13), torso_damping_slope=0.0,
+                            drive_torque=0.0)
+
+
+def mean_error(papercrowd, model, scheme, h, duration, reference):
+    """The error of the figures' mean angles after `duration` s at step h. The figures start a
+    little apart: the truncation error is the same in all, while the dynamics' table sine (steps
+    of 6.3e-6 rad) adds to each a part of its own that the mean averages down."""
+    crowd = papercrowd.Crowd(model, scheme, h)
+    crowd.q[:] = model.target_angle + np.linspace(0.0, 1e-3, 100)[:, None]
+    crowd.step(round(duration / (2 * h)))
+    if reference is None:
+        return crowd.q.copy()
+    return np.max(np.abs(np.mean(crowd.q - reference, axis=0)))
+
+
+# Each scheme's steps lie where its error is well above the table sine's floor and the step is
+# well inside its stability bound; a tick is two steps, so 0.4 s is a whole number of ticks.
+ORDERS = [("rk4", 0.1, 3.5, 4.6), ("heun", 0.05, 1.7, 2.3),
+          ("semi-implicit-euler", 0.025, 0.8, 1.3), ("demo", 0.025, 0.8, 1.3)]
+
+
+@pytest.mark.parametrize("scheme,largest,low,high", ORDERS)
+def test_each_scheme_converges_at_its_order(papercrowd, scheme, largest, low, high):
+    model = free_model(papercrowd)
+    reference = mean_error(papercrowd, model, "rk4", 0.1 / 256, 0.4, None)
+    errors = [mean_error(papercrowd, model, scheme, largest / 2**i, 0.4, reference)
+              for i in range(3)]
+    slopes = np.log2(np.array(errors[:-1]) / np.array(errors[1:]))
+    assert np.all((low < slopes) & (slopes < high)), (scheme, errors, slopes)
