@@ -22,6 +22,8 @@ PARSER = argparse.ArgumentParser(description="papercrowd.sweep's cells per secon
 PARSER.add_argument("build", nargs="?", default="build")
 PARSER.add_argument("--ticks", type=int, default=2000)
 PARSER.add_argument("--rounds", type=int, default=2)
+PARSER.add_argument("--cpp-bench", help="papercrowd-bench to take the crowd's rate from "
+                    "(default: the build's)")
 OPTIONS = PARSER.parse_args()
 sys.path.insert(0, os.path.join(OPTIONS.build, "python"))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
@@ -50,7 +52,8 @@ def cells_per_second(grid, client):
 
 def crowd_figure_ticks_per_second():
     """The C++ crowd's figure-ticks per second on one thread at the widest lanes."""
-    run = subprocess.run([os.path.join(OPTIONS.build, "papercrowd-bench"),
+    program = OPTIONS.cpp_bench or os.path.join(OPTIONS.build, "papercrowd-bench")
+    run = subprocess.run([program,
                           "--benchmark_filter=^BM_CrowdTick/4$", "--benchmark_format=json",
                           "--benchmark_min_time=1"], capture_output=True, text=True, check=True)
     entry = json.loads(run.stdout)["benchmarks"][0]
