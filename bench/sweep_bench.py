@@ -25,7 +25,11 @@ PARSER.add_argument("--rounds", type=int, default=2)
 PARSER.add_argument("--cpp-bench", help="papercrowd-bench to take the crowd's rate from "
                     "(default: the build's)")
 OPTIONS = PARSER.parse_args()
-sys.path.insert(0, os.path.join(OPTIONS.build, "python"))
+# This process and every worker, the external ones too, import the build's module.
+MODULE_DIR = os.path.abspath(os.path.join(OPTIONS.build, "python"))
+sys.path.insert(0, MODULE_DIR)
+os.environ["PYTHONPATH"] = os.pathsep.join(
+    [MODULE_DIR] + [p for p in [os.environ.get("PYTHONPATH")] if p])
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 
 import numpy as np  # noqa: E402
