@@ -13,6 +13,7 @@
 #include "energy_history.h"
 #include "energy_plot.h"
 #include "figure_mark.h"
+#include "frame_cost.h"
 #include "idle_tick.h"
 #include "main_loop_web.h"
 #include "page.h"
@@ -161,6 +162,18 @@ EMSCRIPTEN_KEEPALIVE double papercrowd_drive_switch(int age, int which) {
   const double values[3] = {static_cast<double>(s.tick), static_cast<double>(s.limbMode),
                             static_cast<double>(s.torsoMode)};
   return values[clamp(which, 0, 2)];
+}
+
+// The page's script tells how long the panel ran (ms), and whether it drew itself again.
+EMSCRIPTEN_KEEPALIVE void papercrowd_panel_ran(double ms, int shown) {
+  addPanelTime(frameCost, ms, shown != 0);
+}
+// The page's own time since it started (frame_cost.h): 0 frames drawn, 1 the panel's redraws, then
+// ms in 2 the ticks, 3 the drawing, 4 the panel, 5 all of it.
+EMSCRIPTEN_KEEPALIVE double papercrowd_frame_cost(int k) {
+  const FrameCost& c = frameCost;
+  const double values[6] = {c.frames, c.panelShown, c.ticksMs, c.drawingMs, c.panelMs, c.totalMs};
+  return values[clamp(k, 0, 5)];
 }
 
 }  // extern "C"
