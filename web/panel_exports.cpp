@@ -139,11 +139,12 @@ EMSCRIPTEN_KEEPALIVE double papercrowd_energy(int age, int which) {
 EMSCRIPTEN_KEEPALIVE void papercrowd_plot(int windowTicks, int columns) {
   layOutEnergyPlot(energyPlot, energyHistory, windowTicks, columns);
 }
-// Column's lowest (high 0) or highest (high 1) value of a series: 0 kinetic, 1 potential, 2 total.
-EMSCRIPTEN_KEEPALIVE double papercrowd_plot_value(int series, int column, int high) {
+// Where the columns' lowest (high 0) or highest (high 1) values of a series lie in the program's
+// memory (maxPlotColumns doubles): 0 kinetic, 1 potential, 2 total. The page reads them there,
+// since a call per value cost the plot more than drawing it.
+EMSCRIPTEN_KEEPALIVE const double* papercrowd_plot_values(int series, int high) {
   const int s = clamp(series, 0, energySeriesCount - 1);
-  const int c = clamp(column, 0, maxPlotColumns - 1);
-  return high != 0 ? energyPlot.highest[s][c] : energyPlot.lowest[s][c];
+  return high != 0 ? energyPlot.highest[s] : energyPlot.lowest[s];
 }
 // The plot's axes: 0 the y axis's low end, 1 its high end (J), 2 the window's first tick, 3 its
 // length in ticks.
