@@ -7,9 +7,10 @@
 #include "joint_drives.h"
 #include "time_integration.h"
 
-void setDiagonalDrives(JointTorques& torques, int limbMode, int torsoMode, int diagonal) {
+void setDiagonalDrives(JointTorques& torques, const FigureModel& model, int limbMode, int torsoMode,
+                       int diagonal) {
   const int row = std::min(diagonal, crowdRows - 1);
-  setFigureDrives(torques, limbMode, torsoMode, row, diagonal - row);
+  setFigureDrives(torques, model, limbMode, torsoMode, row, diagonal - row);
 }
 
 void stateRates(const FigureModel& model, FigureWorkspace& workspace, StateVector& rates,
@@ -120,36 +121,107 @@ void linearize(const FigureModel& model, FigureWorkspace& workspace, StateMatrix
   }
 }
 
-double tickAmplification(std::complex<double> lambda, double h) {
-  FigureState re = {}, im = {};
-  re[0] = 1.0;
-  // d(re + i im)/dt = lambda (re + i im), on the first entry only.
-  advanceTwoSteps(
-      re, im,
-      [lambda](const FigureState& p, const FigureState& q, FigureState& dp, FigureState& dq) {
+std::complex<double> tickFactor(Scheme scheme, std::complex<double> z) {
+  FigureState p = {}, q = {};
+  p[0] = q[0] = 1.0;
+  // d(y0 + i y1)/dt = z (y0 + i y1), once among the momenta and once among the angles.
+  advanceTick(
+      scheme, p, q,
+      [z](const FigureState& pIn, const FigureState& qIn, FigureState& dp, FigureState& dq) {
         dp = FigureState{};
         dq = FigureState{};
-        dp[0] = lambda.real() * p[0] - lambda.imag() * q[0];
-        dq[0] = lambda.imag() * p[0] + lambda.real() * q[0];
+        dp[0] = z.real() * pIn[0] - z.imag() * pIn[1];
+        dp[1] = z.imag() * pIn[0] + z.real() * pIn[1];
+        dq[0] = z.real() * qIn[0] - z.imag() * qIn[1];
+        dq[1] = z.imag() * qIn[0] + z.real() * qIn[1];
       },
-      h);
-  return std::hypot(re[0], im[0]);
+      1.0);
+  return {p[0], p[1]};
 }
 
-std::vector<FigureMode> figureModes(const StateMatrix& a, double h) {
+bool isRungeKutta(Scheme scheme) { return scheme != Scheme::SemiImplicitEuler; }
+
+void tickMatrix(StateMatrix& t, Scheme scheme, const StateMatrix& a, double h) {
+  using Block = Eigen::Matrix<double, jointCount, jointCount>;
+  using Joints = Eigen::Map<Eigen::Matrix<double, jointCount, 1>>;
+  using ConstJoints = Eigen::Map<const Eigen::Matrix<double, jointCount, 1>>;
+  const Block qq = a.topLeftCorner<jointCount, jointCount>();
+  const Block qp = a.topRightCorner<jointCount, jointCount>();
+  const Block pq = a.bottomLeftCorner<jointCount, jointCount>();
+  const Block pp = a.bottomRightCorner<jointCount, jointCount>();
+  // dq/dt = A_qq q + A_qp p, dp/dt = A_pq q + A_pp p.
+  auto linear = [&](const FigureState& p, const FigureState& q, FigureState& dp, FigureState& dq) {
+    const ConstJoints pv(p.values), qv(q.values);
+    Joints(dq.values) = qq * qv + qp * pv;
+    Joints(dp.values) = pq * qv + pp * pv;
+  };
+  for (int j = 0; j < stateSize; ++j) {
+    FigureState p = {}, q = {};
+    if (j < jointCount) {
+      q[j] = 1.0;
+    } else {
+      p[j - jointCount] = 1.0;
+    }
+    advanceTick(scheme, p, q, linear, h);
+    for (int k = 0; k < jointCount; ++k) {
+      t(k, j) = q[k];
+      t(jointCount + k, j) = p[k];
+    }
+  }
+}
+
+double spectralRadius(const StateMatrix& t) {
+  Eigen::EigenSolver<StateMatrix> solver(t, false);
+  return solver.eigenvalues().cwiseAbs().maxCoeff();
+}
+
+// |mu| for each mode of A: the eigenvalues of the tick matrix, each given to the mode whose vector
+// its own lies closest to (largest |cos| of the angle between them, the closest pairs first).
+static void matchTickEigenvalues(std::vector<FigureMode>& modes, const StateMatrix& t) {
+  Eigen::EigenSolver<StateMatrix> solver(t, true);
+  struct Pair {
+    double closeness;
+    int mode, eigen;
+  };
+  std::vector<Pair> pairs;
+  for (int i = 0; i < stateSize; ++i) {
+    for (int j = 0; j < stateSize; ++j) {
+      const ModeVector u = solver.eigenvectors().col(j);
+      const double closeness =
+          std::abs(u.dot(modes[i].vector)) / (u.norm() * modes[i].vector.norm());
+      pairs.push_back({closeness, i, j});
+    }
+  }
+  std::sort(pairs.begin(), pairs.end(),
+            [](const Pair& x, const Pair& y) { return x.closeness > y.closeness; });
+  std::vector<bool> modeDone(stateSize, false), eigenDone(stateSize, false);
+  for (const Pair& pair : pairs) {
+    if (!modeDone[pair.mode] && !eigenDone[pair.eigen]) {
+      modes[pair.mode].amplification = std::abs(solver.eigenvalues()[pair.eigen]);
+      modeDone[pair.mode] = eigenDone[pair.eigen] = true;
+    }
+  }
+}
+
+std::vector<FigureMode> figureModes(const StateMatrix& a, Scheme scheme, double h) {
   Eigen::EigenSolver<StateMatrix> solver(a, true);
   std::vector<FigureMode> modes(stateSize);
   for (int i = 0; i < stateSize; ++i) {
     FigureMode& mode = modes[i];
     mode.lambda = solver.eigenvalues()[i];
     mode.vector = solver.eigenvectors().col(i);
-    mode.amplification = tickAmplification(mode.lambda, h);
+    mode.amplification = std::abs(tickFactor(scheme, h * mode.lambda));
     mode.joint = 0;
     for (int k = 1; k < jointCount; ++k) {
       if (std::abs(mode.vector[k]) > std::abs(mode.vector[mode.joint])) {
         mode.joint = k;
       }
     }
+  }
+  if (!isRungeKutta(scheme)) {
+    StateMatrix t;
+    tickMatrix(t, scheme, a, h);
+    matchTickEigenvalues(modes, t);
   }
   std::sort(modes.begin(), modes.end(), [](const FigureMode& x, const FigureMode& y) {
     if (x.lambda.real() != y.lambda.real()) {
@@ -160,12 +232,34 @@ std::vector<FigureMode> figureModes(const StateMatrix& a, double h) {
   return modes;
 }
 
+double largestStableStep(const StateMatrix& a, Scheme scheme) {
+  constexpr double grid = 1e-4, largest = 0.1, tolerance = 1e-9;
+  auto stable = [&](double h) {
+    StateMatrix t;
+    tickMatrix(t, scheme, a, h);
+    return spectralRadius(t) <= 1.0 + tolerance;
+  };
+  double below = 0.0, above = grid;
+  while (stable(above)) {
+    below = above;
+    if (above >= largest) {
+      return largest;
+    }
+    above = std::min(above + grid, largest);
+  }
+  while (above - below > tolerance) {
+    const double middle = 0.5 * (below + above);
+    (stable(middle) ? below : above) = middle;
+  }
+  return below;
+}
+
 void stepWithoutTorques(const FigureModel& model, FigureWorkspace& workspace, FigureState& p,
-                        FigureState& q, double h) {
+                        FigureState& q, Scheme scheme, double h) {
   // Limb mode 2 drives no figure; torso mode 0 sets its drive to 0.
-  setFigureDrives(workspace.torques, 2, 0, 0, 0);
-  advanceTwoSteps(
-      p, q,
+  setFigureDrives(workspace.torques, model, 2, 0, 0, 0);
+  advanceTick(
+      scheme, p, q,
       [&](const FigureState& pIn, const FigureState& qIn, FigureState& dp, FigureState& dq) {
         evaluateDerivatives(model, workspace, pIn, qIn, dp, dq);
         for (int k = 0; k < jointCount; ++k) {

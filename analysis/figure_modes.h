@@ -2,9 +2,10 @@
 
 // Small-motion analysis of one figure about its equilibrium: the rest pose where gravity, the PD
 // torques and the drives balance, the 26-dimensional linearization of Hamilton's equations there,
-// its modes, and what one tick of the stepping scheme does to each. Also the unforced step used to
-// watch the energy. Not for the running program: these allocate and are slow. Each takes the
-// figure model and a workspace of the caller's, whose torques hold the figure's drives.
+// its modes, what one tick of a stepping scheme does to each and the largest step at which none
+// grows. Also the unforced step used to watch the energy. Not for the running program: these
+// allocate and are slow. Each takes the figure model and a workspace of the caller's, whose torques
+// hold the figure's drives.
 
 #include <Eigen/Dense>
 #include <complex>
@@ -28,7 +29,8 @@ using ModeVector = Eigen::Matrix<std::complex<double>, stateSize, 1>;
 constexpr double differenceStep = 1e-3;
 
 // The drives of a figure on the given diagonal (row + column, 0..18) under the two modes.
-void setDiagonalDrives(JointTorques& torques, int limbMode, int torsoMode, int diagonal);
+void setDiagonalDrives(JointTorques& torques, const FigureModel& model, int limbMode, int torsoMode,
+                       int diagonal);
 
 // dx/dt = [jointRates; momentumRates] at x = [q; p], with the workspace's drives.
 void stateRates(const FigureModel& model, FigureWorkspace& workspace, StateVector& rates,
@@ -44,25 +46,46 @@ double findEquilibrium(const FigureModel& model, FigureWorkspace& workspace, Fig
 void linearize(const FigureModel& model, FigureWorkspace& workspace, StateMatrix& a,
                const FigureState& angles);
 
-// |R(h lambda)|: how much one tick of the real scheme (advanceTwoSteps) scales dy/dt = lambda y,
-// the complex y carried as the pair (p[0], q[0]).
-double tickAmplification(std::complex<double> lambda, double h = timeStep);
+// R(z), the scheme's stability function: what one tick of the real scheme (advanceTick, with
+// h = 1 and lambda = z) does to dy/dt = lambda y, the complex y carried as the pair (p[0], p[1])
+// and again as (q[0], q[1]); the two agree, since the equation couples no angle with a momentum.
+std::complex<double> tickFactor(Scheme scheme, std::complex<double> z);
+
+// True for the schemes whose tick multiplies every mode of a linear system by R(h lambda): the
+// Runge-Kutta ones (demo, heun, rk4). Semi-implicit Euler treats p and q differently, so what it
+// does to a mode that couples them is not a function of h lambda alone.
+bool isRungeKutta(Scheme scheme);
+
+// T = what one tick of the real scheme does to dx/dt = A x, x = [q; p]: column j is the tick of
+// the j-th unit vector.
+void tickMatrix(StateMatrix& t, Scheme scheme, const StateMatrix& a, double h);
+
+// The largest |eigenvalue| of T.
+double spectralRadius(const StateMatrix& t);
 
 struct FigureMode {
   std::complex<double> lambda;  // 1/s
   ModeVector vector;            // eigenvector of A, [q; p]
-  double amplification;         // |R(h lambda)| of one tick
+  double amplification;         // how much one tick scales the mode
   int joint;                    // JointId whose angle dominates the vector
 };
 
 // Every eigenvalue of A with its vector and its amplification over a tick of two steps of h, most
-// negative real part first (then by imaginary part).
-std::vector<FigureMode> figureModes(const StateMatrix& a, double h = timeStep);
+// negative real part first (then by imaginary part). The amplification is |R(h lambda)| for a
+// Runge-Kutta scheme; for semi-implicit Euler it is |mu| for the eigenvalue mu of the tick matrix
+// whose eigenvector lies closest to the mode's.
+std::vector<FigureMode> figureModes(const StateMatrix& a, Scheme scheme, double h);
 
-// One tick of the real scheme with the PD and drive torques taken out of the momentum rates: the
+// The largest step h below which no mode grows: every step up to it keeps the spectral radius of
+// the tick matrix at most 1 (to 1e-9). Found on a grid of 1e-4 s up to 0.1 s, then by bisection to
+// 1e-9 s; 0 when even the smallest steps let a mode grow (an undamped mode under a scheme that
+// gains energy), and 0.1 when none up to 0.1 does.
+double largestStableStep(const StateMatrix& a, Scheme scheme);
+
+// One tick of the scheme with the PD and drive torques taken out of the momentum rates: the
 // figure under gravity alone. The workspace's drives are switched off first.
 void stepWithoutTorques(const FigureModel& model, FigureWorkspace& workspace, FigureState& p,
-                        FigureState& q, double h = timeStep);
+                        FigureState& q, Scheme scheme, double h);
 
 // World (base-frame) x-y of each body's joint and of its far end (x = 1 of its frame).
 struct BodyPlacement {

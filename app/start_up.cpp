@@ -11,7 +11,7 @@ void setUpStartState() {
       rates[k] = 0.0;
     }
   }
-  buildFigureModel(figureModel);
+  buildFigureModel(figureModel, demoParameters());
   startCrowd(crowd, figureModel, initialJointRates);
 
   // Camera on its circle about the vertical axis.

@@ -20,13 +20,13 @@ static Crowd crowd;
 static void prepareCrowd() {
   static bool prepared = false;
   if (!prepared) {
-    buildFigureModel(model);
+    buildFigureModel(model, demoParameters());
     startCrowd(crowd, model, ratesAtRest);
     // The crowd step's own range step, so that callgrind's count of stepCrowd calls
     // (scripts/count-instructions.py) sees only the timed ticks.
     for (int tick = 0; tick < 500; ++tick) {
       stepFigureRange(model, crowd.workspaces[0], crowd.jointMomenta, crowd.jointAngles, 0, 0,
-                      timeStep, widestCrowdLanes(), 0, figureCount);
+                      Scheme::Demo, timeStep, widestCrowdLanes(), 0, figureCount);
     }
     prepared = true;
   }
@@ -78,7 +78,7 @@ static void BM_EvaluateDerivatives(benchmark::State& state) {
   static FigureWorkspace workspace;
   const FigureState p = crowd.jointMomenta[57];
   const FigureState q = crowd.jointAngles[57];
-  setFigureDrives(workspace.torques, 0, 0, 5, 7);
+  setFigureDrives(workspace.torques, model, 0, 0, 5, 7);
   FigureState dp, dq;
   for (auto _ : state) {
     evaluateDerivatives(model, workspace, p, q, dp, dq);
@@ -94,7 +94,7 @@ static void BM_StepFigure(benchmark::State& state) {
   FigureState p = crowd.jointMomenta[57];
   FigureState q = crowd.jointAngles[57];
   for (auto _ : state) {
-    stepFigure(model, workspace, p, q, 0, 0, 5, 7);
+    stepFigure(model, workspace, p, q, 0, 0, 5, 7, Scheme::Demo, timeStep);
     benchmark::ClobberMemory();
   }
 }
@@ -113,6 +113,44 @@ static void BM_CrowdTick(benchmark::State& state) {
   crowd.laneWidth = 0;
 }
 BENCHMARK(BM_CrowdTick)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+// The same tick in each of the other schemes, BM_CrowdTick/SCHEME/WIDTH, on a copy of the
+// program's crowd (BM_CrowdTick/1, /2 and /4 are the demo scheme's). Every 200 ticks the copy
+// starts again from the program's crowd, so that a scheme that lets the crowd grow at this step
+// is timed on finite states.
+static void crowdTickOfScheme(benchmark::State& state, Scheme scheme, int width) {
+  prepareCrowd();
+  static Crowd copy;
+  copy = crowd;
+  copy.scheme = scheme;
+  copy.laneWidth = width;
+  int ticks = 0;
+  for (auto _ : state) {
+    if (++ticks % 200 == 0) {
+      state.PauseTiming();
+      copy = crowd;
+      copy.scheme = scheme;
+      copy.laneWidth = width;
+      state.ResumeTiming();
+    }
+    stepCrowd(copy);
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(std::to_string(crowdLaneWidth(width)) + " lanes, " +
+                 std::to_string(evaluationsPerTick[static_cast<int>(scheme)]) + " evaluations");
+}
+static const bool schemeTicksRegistered = [] {
+  for (int s = 0; s < schemeCount; ++s) {
+    if (static_cast<Scheme>(s) == Scheme::Demo) continue;
+    for (int width : {1, 2, 4}) {
+      const std::string name =
+          std::string("BM_CrowdTick/") + schemeNames[s] + "/" + std::to_string(width);
+      benchmark::RegisterBenchmark(name.c_str(), crowdTickOfScheme, static_cast<Scheme>(s), width)
+          ->Unit(benchmark::kMicrosecond);
+    }
+  }
+  return true;
+}();
 
 // The same tick at the widest width on every core (the pool of threads), wall-clock time.
 static void BM_CrowdTickAllCores(benchmark::State& state) {

@@ -13,6 +13,16 @@
 #define PAPERCROWD_ALWAYS_INLINE inline
 #endif
 
+// A function never inlined: the lane groups' evaluation, which every scheme calls several times a
+// tick, is kept once per width instead of once per call (the page's module is sized by it).
+#if defined(__GNUC__)
+#define PAPERCROWD_NEVER_INLINE __attribute__((noinline))
+#elif defined(_MSC_VER)
+#define PAPERCROWD_NEVER_INLINE __declspec(noinline)
+#else
+#define PAPERCROWD_NEVER_INLINE
+#endif
+
 // N doubles in one vector register, with GCC's vector extensions: each operation rounds every lane
 // as the same operation on one double would. Where they are missing the lanes are plain arrays
 // (ArrayLanes in lanes.h), which round the same way.

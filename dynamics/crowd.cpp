@@ -12,10 +12,12 @@ void startingPose(FigureState& angles) {
 }
 
 void startCrowd(Crowd& crowd, const FigureModel& model, const FigureState rates[figureCount]) {
-  crowd.model = &model;
+  crowd.model = model;
+  crowd.scheme = Scheme::Demo;
+  crowd.timeStep = timeStep;
   for (int i = 0; i < figureCount; ++i) {
     startingPose(crowd.jointAngles[i]);
-    momentaFromRates(model, crowd.jointMomenta[i], crowd.jointAngles[i], rates[i]);
+    momentaFromRates(crowd.model, crowd.jointMomenta[i], crowd.jointAngles[i], rates[i]);
   }
   crowd.limbDriveMode = 0;
   crowd.torsoDriveMode = 0;
@@ -23,7 +25,7 @@ void startCrowd(Crowd& crowd, const FigureModel& model, const FigureState rates[
   crowd.torques = JointTorques{};
 }
 
-void stepCrowd(Crowd& crowd, double h) {
+void stepCrowd(Crowd& crowd) {
   // Whole lane groups go to the pool; the range that ends the crowd also takes the figures left
   // over. Every range starts from the crowd's drives, as every figure of a one-thread tick does
   // (a torso mode other than -1, 0 or 1 keeps the torso's drive from figure to figure).
@@ -34,8 +36,9 @@ void stepCrowd(Crowd& crowd, double h) {
     FigureWorkspace& workspace = crowd.workspaces[worker];
     workspace.torques = crowd.torques;
     const int last = end == groups ? figureCount : lanes * end;
-    stepFigureRange(*crowd.model, workspace, crowd.jointMomenta, crowd.jointAngles,
-                    crowd.limbDriveMode, crowd.torsoDriveMode, h, lanes, lanes * begin, last);
+    stepFigureRange(crowd.model, workspace, crowd.jointMomenta, crowd.jointAngles,
+                    crowd.limbDriveMode, crowd.torsoDriveMode, crowd.scheme, crowd.timeStep, lanes,
+                    lanes * begin, last);
     if (end == groups) {
       lastWorker = worker;
     }

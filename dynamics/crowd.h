@@ -7,12 +7,15 @@
 #include "parallel_for.h"
 #include "time_integration.h"
 
-// A crowd of figureCount figures and everything its steps write: its records, the drive modes its
-// ticks pass to every figure, and a workspace for each range of figures stepped at once. The model
-// is read only, and may be shared by any number of crowds; two crowds share nothing else, so they
-// may be stepped on two threads at once. About 80 KB: keep it static or on the heap.
+// A crowd of figureCount figures and everything its steps read and write: its own model, scheme and
+// step, its records, the drive modes its ticks pass to every figure, and a workspace for each range
+// of figures stepped at once. Two crowds share nothing but the sine table, so they may be stepped
+// on two threads at once. Any of model, scheme and timeStep may be changed between ticks: the next
+// tick steps with them. About 80 KB: keep it static or on the heap.
 struct Crowd {
-  const FigureModel* model;                    // the figure every record is; outlives the crowd
+  FigureModel model;                           // the figure every record is, with its gains
+  Scheme scheme;                               // how a tick advances every figure
+  double timeStep;                             // s per step; a tick is two steps
   FigureState jointAngles[figureCount];        // rad, relative to the parent body
   FigureState jointMomenta[figureCount];       // generalized momenta conjugate to the angles
   int limbDriveMode;                           // 0 drives diagonals 10..18, 1 diagonals 0..9
@@ -28,12 +31,13 @@ void startingPose(FigureState& angles);
 // Zero joint rates for every record: a crowd at rest.
 inline constexpr FigureState ratesAtRest[figureCount] = {};
 
-// The crowd as the demo starts it, on the given model: every record in the starting pose with the
-// momenta of the given joint rates (p = H(q) qdot), the drive modes 0, the torques zero and the
-// widest lanes.
+// The crowd as the demo starts it, on a copy of the given model: every record in the starting pose
+// with the momenta of the given joint rates (p = H(q) qdot), the demo's scheme and step, the drive
+// modes 0, the torques zero and the widest lanes.
 void startCrowd(Crowd& crowd, const FigureModel& model, const FigureState rates[figureCount]);
 
-// One tick of the whole crowd: every record stepped once with the crowd's drive modes, two steps
-// of h each, in its lanes (crowd_lanes.h) and on the pool's threads (parallel_for.h). The bits are
-// those of stepFigure on every record in order, at any width and on any number of threads.
-void stepCrowd(Crowd& crowd, double h = timeStep);
+// One tick of the whole crowd: every record stepped once with the crowd's model, drive modes,
+// scheme and step, in its lanes (crowd_lanes.h) and on the pool's threads (parallel_for.h). The
+// bits are those of stepFigure on every record in order, at any width and on any number of
+// threads. A state that has turned non-finite stays so, in its own figure alone.
+void stepCrowd(Crowd& crowd);

@@ -33,29 +33,31 @@ int crowdLaneWidth(int requested) {
 }
 
 int stepFigureRange(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
-                    FigureState angles[], int limbMode, int torsoMode, double h, int lanes,
-                    int first, int end) {
+                    FigureState angles[], int limbMode, int torsoMode, Scheme scheme, double h,
+                    int lanes, int first, int end) {
   int stepped = 1;
   int i = first;
   if (lanes == 4) {
     for (; i + 4 <= end; i += 4) {
-      stepped = stepLaneGroupAvx2(model, workspace, momenta, angles, limbMode, torsoMode, h, i);
+      stepped =
+          stepLaneGroupAvx2(model, workspace, momenta, angles, limbMode, torsoMode, scheme, h, i);
     }
   } else if (lanes == 2) {
     for (; i + 2 <= end; i += 2) {
-      stepped = stepLaneGroup<Lanes2>(model, workspace, momenta, angles, limbMode, torsoMode, h, i);
+      stepped = stepLaneGroup<Lanes2>(model, workspace, momenta, angles, limbMode, torsoMode,
+                                      scheme, h, i);
     }
   }
   for (; i < end; ++i) {
     stepFigure(model, workspace, momenta[i], angles[i], limbMode, torsoMode, i / crowdColumns,
-               i % crowdColumns, h);
+               i % crowdColumns, scheme, h);
   }
   return stepped;
 }
 
 #if !defined(PAPERCROWD_AVX2_LANES)
 int stepLaneGroupAvx2(const FigureModel&, FigureWorkspace&, FigureState[], FigureState[], int, int,
-                      double, int) {
+                      Scheme, double, int) {
   return 0;
 }
 #endif

@@ -2,6 +2,7 @@
 
 #include "figure_model.h"
 #include "figure_state.h"
+#include "time_integration.h"
 
 struct FigureWorkspace;
 
@@ -18,14 +19,15 @@ int widestCrowdLanes();
 // this machine runs it, else (a width it cannot run, or no width at all) the widest.
 int crowdLaneWidth(int requested);
 
-// One tick of the figures first .. end - 1 of a crowd's records, row by row, in groups of `lanes`
-// neighbours (a width crowdLaneWidth gave; the figures left over step one by one). The drives are
-// set in the workspace's torques, figure after figure, as stepFigure sets them. Returns the width
-// the groups were stepped at (1 when the range holds no whole group).
+// One tick of the scheme for the figures first .. end - 1 of a crowd's records, row by row, in
+// groups of `lanes` neighbours (a width crowdLaneWidth gave; the figures left over step one by
+// one). The drives are set in the workspace's torques, figure after figure, as stepFigure sets
+// them. Returns the width the groups were stepped at (1 when the range holds no whole group).
 int stepFigureRange(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
-                    FigureState angles[], int limbMode, int torsoMode, double h, int lanes,
-                    int first, int end);
+                    FigureState angles[], int limbMode, int torsoMode, Scheme scheme, double h,
+                    int lanes, int first, int end);
 
 // The width-4 group step, built for AVX2 in a unit of its own (0 where it is not built, else 4).
 int stepLaneGroupAvx2(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
-                      FigureState angles[], int limbMode, int torsoMode, double h, int first);
+                      FigureState angles[], int limbMode, int torsoMode, Scheme scheme, double h,
+                      int first);

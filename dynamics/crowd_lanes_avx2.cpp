@@ -9,6 +9,8 @@
 PAPERCROWD_VECTOR_OF_DOUBLES(Lanes4, 4);
 
 int stepLaneGroupAvx2(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
-                      FigureState angles[], int limbMode, int torsoMode, double h, int first) {
-  return stepLaneGroup<Lanes4>(model, workspace, momenta, angles, limbMode, torsoMode, h, first);
+                      FigureState angles[], int limbMode, int torsoMode, Scheme scheme, double h,
+                      int first) {
+  return stepLaneGroup<Lanes4>(model, workspace, momenta, angles, limbMode, torsoMode, scheme, h,
+                               first);
 }

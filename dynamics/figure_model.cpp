@@ -1,46 +1,21 @@
 #include "figure_model.h"
 
-namespace {
-
-struct BodyRow {
-  double mass;
-  double iyy;
-  double izz;
-  double jointOffset;
-};
-
-// The right leg's light body is the middle one; the left leg's, as in the arms, the end one.
-constexpr BodyRow bodyTable[jointCount] = {
-    {2.0, 0.33, 0.66, 0.0},    // Torso
-    {1.0, 0.33, 0.33, 1.0},    // RightUpperArm
-    {1.0, 0.33, 0.33, 1.0},    // RightLowerArm
-    {0.2, 0.066, 0.066, 1.0},  // RightHand
-    {1.0, 0.33, 0.33, 1.0},    // LeftUpperArm
-    {1.0, 0.33, 0.33, 1.0},    // LeftLowerArm
-    {0.2, 0.33, 0.066, 1.0},   // LeftHand
-    {1.0, 0.33, 0.33, 1.0},    // RightUpperLeg
-    {0.2, 0.33, 0.066, 1.0},   // RightLowerLeg
-    {1.0, 0.33, 0.33, 1.0},    // RightFoot
-    {1.0, 0.33, 0.33, 1.0},    // LeftUpperLeg
-    {1.0, 0.33, 0.33, 1.0},    // LeftLowerLeg
-    {0.2, 0.33, 0.066, 1.0},   // LeftFoot
-};
-
-}  // namespace
-
-void buildFigureModel(FigureModel& model) {
+void buildFigureModel(FigureModel& model, const ModelParameters& parameters) {
   model.baseVelocity = SpatialVector{{0.0, 0.0, 0.0, 0.0, 0.0, 0.0}};
-  model.gravity = Vector3{{0.0, -9.80665, 0.0}};
+  model.gravity = parameters.gravity;
   model.sineTable = &figureSineTable();
 
   for (int k = 0; k < jointCount; ++k) {
     BodyModel& body = model.bodies[k];
-    const BodyRow& row = bodyTable[k];
-    body.rotationalInertia = RotationalInertia{{0.01, 0.0, 0.0, row.iyy, 0.0, row.izz}};
-    body.centreOfMass = Vector3{{0.5 * bodyLength, 0.0, 0.0}};
-    body.mass = row.mass;
-    body.jointOffset = row.jointOffset;
+    const BodyParameters& given = parameters.bodies[k];
+    body.rotationalInertia = given.rotationalInertia;
+    body.centreOfMass = given.centreOfMass;
+    body.mass = given.mass;
+    body.jointOffset = given.jointOffset;
+    model.joints[k] = parameters.joints[k];
   }
+  model.torsoDampingSlope = parameters.torsoDampingSlope;
+  model.driveTorque = parameters.driveTorque;
 
   // The tree comes from the limb table: each limb hangs from the Torso, joint after joint.
   model.bodies[Torso].parent = noParent;
@@ -49,6 +24,18 @@ void buildFigureModel(FigureModel& model) {
     model.bodies[limb.lower].parent = limb.upper;
     model.bodies[limb.end].parent = limb.lower;
   }
+}
+
+void modelParameters(ModelParameters& parameters, const FigureModel& model) {
+  for (int k = 0; k < jointCount; ++k) {
+    const BodyModel& body = model.bodies[k];
+    parameters.bodies[k] =
+        BodyParameters{body.mass, body.centreOfMass, body.rotationalInertia, body.jointOffset};
+    parameters.joints[k] = model.joints[k];
+  }
+  parameters.torsoDampingSlope = model.torsoDampingSlope;
+  parameters.driveTorque = model.driveTorque;
+  parameters.gravity = model.gravity;
 }
 
 bool isPlanarModel(const FigureModel& model) {

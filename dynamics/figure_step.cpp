@@ -4,10 +4,11 @@
 #include "joint_drives.h"
 
 void stepFigure(const FigureModel& model, FigureWorkspace& workspace, FigureState& momenta,
-                FigureState& angles, int limbMode, int torsoMode, int row, int column, double h) {
-  setFigureDrives(workspace.torques, limbMode, torsoMode, row, column);
-  advanceTwoSteps(
-      momenta, angles,
+                FigureState& angles, int limbMode, int torsoMode, int row, int column,
+                Scheme scheme, double h) {
+  setFigureDrives(workspace.torques, model, limbMode, torsoMode, row, column);
+  advanceTick(
+      scheme, momenta, angles,
       [&](const FigureState& p, const FigureState& q, FigureState& dp, FigureState& dq) {
         evaluateDerivatives(model, workspace, p, q, dp, dq);
       },

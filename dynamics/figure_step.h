@@ -6,8 +6,9 @@
 
 struct FigureWorkspace;
 
-// One tick of one figure: its drives from the modes and its grid place (joint_drives.h) into the
-// workspace's torques, then two steps of h (time_integration.h) of its momenta and angles.
+// One tick of one figure: its drives from the model, the modes and its grid place
+// (joint_drives.h) into the workspace's torques, then one tick of the scheme, two steps of h
+// (time_integration.h), of its momenta and angles.
 void stepFigure(const FigureModel& model, FigureWorkspace& workspace, FigureState& momenta,
                 FigureState& angles, int limbMode, int torsoMode, int row, int column,
-                double h = timeStep);
+                Scheme scheme, double h);

@@ -1,22 +1,22 @@
 #include "joint_drives.h"
 
-void setFigureDrives(JointTorques& torques, int limbMode, int torsoMode, int row, int column) {
+void setFigureDrives(JointTorques& torques, const FigureModel& model, int limbMode, int torsoMode,
+                     int row, int column) {
   const int diagonal = row + column;
-  torques.torsoDamping = static_cast<double>(diagonal + 3);
+  torques.torsoDamping =
+      model.joints[Torso].damping + model.torsoDampingSlope * static_cast<double>(diagonal);
 
-  FigureState& drive = torques.driveTorques;
   const bool limbDriven = (limbMode == 1 && diagonal <= 9) || (limbMode == 0 && diagonal >= 10);
-  // Each drive pushes the same way as its joint's target: negative on the right, positive on left.
-  drive[RightUpperArm] = limbDriven ? -driveTorque : 0.0;
-  drive[RightUpperLeg] = limbDriven ? -driveTorque : 0.0;
-  drive[LeftUpperArm] = limbDriven ? driveTorque : 0.0;
-  drive[LeftUpperLeg] = limbDriven ? driveTorque : 0.0;
-
-  if (torsoMode == 1) {
-    drive[Torso] = driveTorque;
-  } else if (torsoMode == -1) {
-    drive[Torso] = -driveTorque;
-  } else if (torsoMode == 0) {
-    drive[Torso] = 0.0;
+  const bool torsoModeKnown = torsoMode == -1 || torsoMode == 0 || torsoMode == 1;
+  FigureState& drive = torques.driveTorques;
+  for (int k = 0; k < jointCount; ++k) {
+    const JointParameters& joint = model.joints[k];
+    if (joint.torsoDriveSign != 0) {
+      if (torsoModeKnown) {
+        drive[k] = static_cast<double>(torsoMode * joint.torsoDriveSign) * model.driveTorque;
+      }
+    } else {
+      drive[k] = limbDriven ? static_cast<double>(joint.limbDriveSign) * model.driveTorque : 0.0;
+    }
   }
 }

@@ -4,6 +4,7 @@
 // set's unit (crowd_lanes.cpp, crowd_lanes_avx2.cpp) instantiates it with its own vector type
 // only, so no code built for a wider set stands in for the baseline's.
 
+#include "compiler.h"
 #include "crowd_grid.h"
 #include "figure_model.h"
 #include "figure_state.h"
@@ -13,13 +14,25 @@
 #include "planar_passes.h"
 #include "time_integration.h"
 
+// Hamilton's equations of the figures in the lanes (planar_passes.h), out of line: one copy for
+// all the evaluations of every scheme.
+template <typename V>
+PAPERCROWD_NEVER_INLINE void evaluateLanes(const FigureModel& model, const SineTable& table,
+                                           PlanarBodyOf<V> bodies[jointCount],
+                                           LaneTorques<V>& torques, const LaneState<V>& p,
+                                           const LaneState<V>& q, LaneState<V>& momentumRates,
+                                           LaneState<V>& jointRates) {
+  evaluatePlanar(model, table, bodies, torques, p, q, momentumRates, jointRates);
+}
+
 // Steps the figures first .. first + laneCount<V> - 1 of the crowd and returns how many that is.
 // Their drives are set in the workspace's torques one figure after the other, as the one-figure
 // step sets them, so that the torques end as that step leaves them: the last figure's drives and
 // its last PD torques.
 template <typename V>
 int stepLaneGroup(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
-                  FigureState angles[], int limbMode, int torsoMode, double h, int first) {
+                  FigureState angles[], int limbMode, int torsoMode, Scheme scheme, double h,
+                  int first) {
   constexpr int lanes = laneCount<V>;
   JointTorques& drives = workspace.torques;
   const SineTable table = *model.sineTable;
@@ -28,7 +41,8 @@ int stepLaneGroup(const FigureModel& model, FigureWorkspace& workspace, FigureSt
   LaneState<V> p, q;
   for (int i = 0; i < lanes; ++i) {
     const int figure = first + i;
-    setFigureDrives(drives, limbMode, torsoMode, figure / crowdColumns, figure % crowdColumns);
+    setFigureDrives(drives, model, limbMode, torsoMode, figure / crowdColumns,
+                    figure % crowdColumns);
     torques.torsoDamping[i] = drives.torsoDamping;
     for (int k = 0; k < jointCount; ++k) {
       torques.driveTorques[k][i] = drives.driveTorques[k];
@@ -36,10 +50,10 @@ int stepLaneGroup(const FigureModel& model, FigureWorkspace& workspace, FigureSt
       q[k][i] = angles[figure][k];
     }
   }
-  advanceTwoSteps(
-      p, q,
+  advanceTick(
+      scheme, p, q,
       [&](const LaneState<V>& pIn, const LaneState<V>& qIn, LaneState<V>& dp, LaneState<V>& dq) {
-        evaluatePlanar(model, table, bodies, torques, pIn, qIn, dp, dq);
+        evaluateLanes(model, table, bodies, torques, pIn, qIn, dp, dq);
       },
       h);
   for (int i = 0; i < lanes; ++i) {

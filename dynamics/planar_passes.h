@@ -190,7 +190,7 @@ inline void evaluatePlanar(const FigureModel& model, const SineTable& table,
   gravityPass(bodies, model);
   articulatedPass(bodies, model, p);
   jointRatePass(jointRates, bodies, model, p);
-  pdJointTorques(torques.pdTorques, jointRates, q, torques.torsoDamping);
+  pdJointTorques(torques.pdTorques, model.joints, jointRates, q, torques.torsoDamping);
   gravityLoadPass(bodies, model);
   momentumRatePass(momentumRates, bodies, torques);
 }

@@ -1,27 +1,58 @@
 #pragma once
 
+#include <cstring>
+
 #include "figure_state.h"
 
-// Stability: on dy/dt = lambda y a tick (the two steps of h below) multiplies y by
-//   R(z) = 1 + 2z + 1.5z^2 + 0.25z^3,  z = h lambda.
-// On the negative real axis |R| < 1 only for -2 < z < 0: R(-2) = 1 and R > 1 just beyond. The light
-// end bodies carry the same joint damping as the heavy ones on a small inertia, so their damped
-// modes have h lambda below -2: they grow per step instead of decaying, until the nonlinear
-// coupling holds them. The crowd never settles at the PD pose; each figure stays bounded in a pose
-// of the scheme itself.
+// The schemes that advance a figure's momenta p and angles q by one tick, two steps of h, with
+// evaluations of F(p, q) -> (dp, dq). Each is written once, as a template over the state: State is
+// FigureState for one figure, or a LaneState for figures side by side, and every lane rounds as
+// the one-figure step does. The records are updated in place; intermediate states never reach
+// them.
 //
-// Simulated seconds per step; one tick takes two steps. The demo always steps by this; the study
-// tools take another h to show the crowd settling inside the stability bound (h lambda > -2 for
-// every damped mode).
+// Stability: on dy/dt = lambda y a tick multiplies y by R(z), z = h lambda (time_integration_test
+// checks each through the template):
+//   demo                 R(z) = 1 + 2z + 1.5z^2 + 0.25z^3
+//   heun                 R(z) = (1 + z + z^2/2)^2
+//   semi-implicit-euler  R(z) = (1 + z)^2 on the scalar equation, where y lives in p or in q alone
+//                        and the scheme is explicit Euler; on a mode that couples p and q it is
+//                        not a function of h lambda alone (analysis/figure_modes.h takes the
+//                        tick's matrix instead)
+//   rk4                  R(z) = (1 + z + z^2/2 + z^3/6 + z^4/24)^2
+// On the negative real axis the demo's |R| < 1 only for -2 < z < 0. The light end bodies carry the
+// same joint damping as the heavy ones on a small inertia, so at the demo's step their damped modes
+// have h lambda below -2: they grow per step instead of decaying, until the nonlinear coupling
+// holds them. The crowd never settles at the PD pose; each figure stays bounded in a pose of the
+// scheme itself.
+enum class Scheme : int { Demo, Heun, SemiImplicitEuler, Rk4 };
+constexpr int schemeCount = 4;
+
+// Their names, in the order of Scheme, as the tools, the model file and Python take them.
+constexpr const char* schemeNames[schemeCount] = {"demo", "heun", "semi-implicit-euler", "rk4"};
+
+// Evaluations of F per tick.
+constexpr int evaluationsPerTick[schemeCount] = {3, 4, 4, 8};
+
+// The scheme of that name; false (scheme untouched) for a name that is none of them.
+inline bool findScheme(Scheme& scheme, const char* name) {
+  for (int i = 0; i < schemeCount; ++i) {
+    if (std::strcmp(schemeNames[i], name) == 0) {
+      scheme = static_cast<Scheme>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The demo's seconds per step; one tick takes two steps. The demo always steps by this with the
+// demo scheme; the study tools and Python take another h and scheme.
 constexpr double timeStep = 0.0105;
 
-// Two steps of h with three evaluations of F(p, q) -> (dp, dq): Heun's step, then a second step
-// whose slope averages the predicted-state derivatives (dp2, dq2) with the corrected state's.
-// The records are updated in place; the predicted state never reaches them.
-// State is FigureState for one figure, or a LaneState for figures side by side.
+// One step of Heun's method, the explicit trapezoid rule: predict with the slope at the start,
+// correct with the mean of that slope and the predicted state's, (dp2, dq2), which is handed back.
 template <typename State, typename Derivatives>
-void advanceTwoSteps(State& p, State& q, Derivatives evaluate, double h = timeStep) {
-  State dp1, dq1, dp2, dq2, dp3, dq3, predictedP, predictedQ;
+void heunStep(State& p, State& q, State& dp2, State& dq2, Derivatives& evaluate, double h) {
+  State dp1, dq1, predictedP, predictedQ;
 
   evaluate(p, q, dp1, dq1);
   for (int k = 0; k < jointCount; ++k) {
@@ -29,15 +60,110 @@ void advanceTwoSteps(State& p, State& q, Derivatives evaluate, double h = timeSt
     predictedQ[k] = q[k] + h * dq1[k];
   }
   evaluate(predictedP, predictedQ, dp2, dq2);
-  // Trapezoidal corrector over the first step.
   for (int k = 0; k < jointCount; ++k) {
     p[k] = p[k] + (dp2[k] + dp1[k]) * h * 0.5;
     q[k] = q[k] + (dq2[k] + dq1[k]) * h * 0.5;
   }
+}
+
+// demo: two steps of h with three evaluations. Heun's step, then a second step whose slope
+// averages the first step's predicted-state derivatives (dp2, dq2) with the corrected state's.
+template <typename State, typename Derivatives>
+void demoTick(State& p, State& q, Derivatives& evaluate, double h) {
+  State dp2, dq2, dp3, dq3;
+  heunStep(p, q, dp2, dq2, evaluate, h);
   evaluate(p, q, dp3, dq3);
   // Second step from the corrected state; it reuses the predicted state's slope, not the first one.
   for (int k = 0; k < jointCount; ++k) {
     p[k] = p[k] + (dp3[k] + dp2[k]) * h * 0.5;
     q[k] = q[k] + (dq3[k] + dq2[k]) * h * 0.5;
+  }
+}
+
+// heun: two whole Heun steps, four evaluations.
+template <typename State, typename Derivatives>
+void heunTick(State& p, State& q, Derivatives& evaluate, double h) {
+  State dp2, dq2;
+  heunStep(p, q, dp2, dq2, evaluate, h);
+  heunStep(p, q, dp2, dq2, evaluate, h);
+}
+
+// One semi-implicit Euler step: p <- p + h pdot(p, q), then q <- q + h qdot(p_new, q). Two
+// evaluations, since F gives the new momenta's joint rates only at a state of its own.
+template <typename State, typename Derivatives>
+void semiImplicitEulerStep(State& p, State& q, Derivatives& evaluate, double h) {
+  State dp, dq;
+
+  evaluate(p, q, dp, dq);
+  for (int k = 0; k < jointCount; ++k) {
+    p[k] = p[k] + h * dp[k];
+  }
+  evaluate(p, q, dp, dq);
+  for (int k = 0; k < jointCount; ++k) {
+    q[k] = q[k] + h * dq[k];
+  }
+}
+
+// semi-implicit-euler: two steps, four evaluations.
+template <typename State, typename Derivatives>
+void semiImplicitEulerTick(State& p, State& q, Derivatives& evaluate, double h) {
+  semiImplicitEulerStep(p, q, evaluate, h);
+  semiImplicitEulerStep(p, q, evaluate, h);
+}
+
+// One step of the classic Runge-Kutta method: slopes k1 at the start, k2 and k3 at half-steps
+// along k1 and k2, k4 at a whole step along k3; y <- y + (h/6) (k1 + 2 k2 + 2 k3 + k4), the sum
+// taken left to right.
+template <typename State, typename Derivatives>
+void rk4Step(State& p, State& q, Derivatives& evaluate, double h) {
+  State dp1, dq1, dp2, dq2, dp3, dq3, dp4, dq4, stageP, stageQ;
+  const double halfH = 0.5 * h;
+  const double sixthH = h / 6.0;
+
+  evaluate(p, q, dp1, dq1);
+  for (int k = 0; k < jointCount; ++k) {
+    stageP[k] = p[k] + halfH * dp1[k];
+    stageQ[k] = q[k] + halfH * dq1[k];
+  }
+  evaluate(stageP, stageQ, dp2, dq2);
+  for (int k = 0; k < jointCount; ++k) {
+    stageP[k] = p[k] + halfH * dp2[k];
+    stageQ[k] = q[k] + halfH * dq2[k];
+  }
+  evaluate(stageP, stageQ, dp3, dq3);
+  for (int k = 0; k < jointCount; ++k) {
+    stageP[k] = p[k] + h * dp3[k];
+    stageQ[k] = q[k] + h * dq3[k];
+  }
+  evaluate(stageP, stageQ, dp4, dq4);
+  for (int k = 0; k < jointCount; ++k) {
+    p[k] = p[k] + sixthH * (dp1[k] + 2.0 * dp2[k] + 2.0 * dp3[k] + dp4[k]);
+    q[k] = q[k] + sixthH * (dq1[k] + 2.0 * dq2[k] + 2.0 * dq3[k] + dq4[k]);
+  }
+}
+
+// rk4: two steps, eight evaluations.
+template <typename State, typename Derivatives>
+void rk4Tick(State& p, State& q, Derivatives& evaluate, double h) {
+  rk4Step(p, q, evaluate, h);
+  rk4Step(p, q, evaluate, h);
+}
+
+// One tick of the given scheme.
+template <typename State, typename Derivatives>
+void advanceTick(Scheme scheme, State& p, State& q, Derivatives evaluate, double h) {
+  switch (scheme) {
+    case Scheme::Demo:
+      demoTick(p, q, evaluate, h);
+      break;
+    case Scheme::Heun:
+      heunTick(p, q, evaluate, h);
+      break;
+    case Scheme::SemiImplicitEuler:
+      semiImplicitEulerTick(p, q, evaluate, h);
+      break;
+    case Scheme::Rk4:
+      rk4Tick(p, q, evaluate, h);
+      break;
   }
 }

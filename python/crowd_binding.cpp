@@ -37,8 +37,9 @@ void step(PyCrowd& crowd, long long ticks, int limbMode, int torsoMode, double h
   const std::lock_guard<std::mutex> lock(crowd.stepping);
   crowd.crowd.limbDriveMode = limbMode;
   crowd.crowd.torsoDriveMode = torsoMode;
+  crowd.crowd.timeStep = h;
   for (long long tick = 0; tick < ticks; ++tick) {
-    stepCrowd(crowd.crowd, h);
+    stepCrowd(crowd.crowd);
   }
 }
 

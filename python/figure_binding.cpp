@@ -28,7 +28,7 @@ ArrayPair evaluateFigure(const py::array& q, const py::array& p, int row, int co
   checkModes(limbMode, torsoMode);
   FigureWorkspace workspace = {};
   FigureState jointRates, momentumRates;
-  setFigureDrives(workspace.torques, limbMode, torsoMode, row, column);
+  setFigureDrives(workspace.torques, moduleModel(), limbMode, torsoMode, row, column);
   evaluateDerivatives(moduleModel(), workspace, momenta, angles, momentumRates, jointRates);
   if (output == FigureOutput::Rates) {
     return {figureArray(jointRates), figureArray(momentumRates)};

@@ -39,7 +39,7 @@ py::array_t<double> perBody(Field field) {
 JointTorques drivesOnDiagonal(int limbMode, int torsoMode, int diagonal) {
   JointTorques torques = {};
   const int row = diagonal < crowdRows ? diagonal : crowdRows - 1;
-  setFigureDrives(torques, limbMode, torsoMode, row, diagonal - row);
+  setFigureDrives(torques, moduleModel(), limbMode, torsoMode, row, diagonal - row);
   return torques;
 }
 
@@ -119,20 +119,23 @@ motion and z along the joint axes; the base frame has y up.
       .def_property_readonly(
           "target_angles",
           [](const ModelView&) {
-            return perBody([](const BodyModel&, int k) { return targetAngles[k]; });
+            return perBody(
+                [](const BodyModel&, int k) { return moduleModel().joints[k].targetAngle; });
           },
           "The pose each PD controller pulls its joint towards, rad.")
       .def_property_readonly(
           "stiffness",
           [](const ModelView&) {
-            return perBody([](const BodyModel&, int k) { return stiffness[k]; });
+            return perBody(
+                [](const BodyModel&, int k) { return moduleModel().joints[k].stiffness; });
           },
           "Each PD controller's stiffness, N m/rad.")
       .def_property_readonly(
           "damping",
           [](const ModelView&) {
             return perBody([](const BodyModel&, int k) {
-              return k == Torso ? drivesOnDiagonal(0, 0, 0).torsoDamping : limbDamping;
+              return k == Torso ? drivesOnDiagonal(0, 0, 0).torsoDamping
+                                : moduleModel().joints[k].damping;
             });
           },
           "Each PD controller's damping, N m s/rad, for a figure on diagonal 0; the Torso's "
@@ -147,15 +150,16 @@ motion and z along the joint axes; the base frame has y up.
           },
           "The Torso's PD damping on each diagonal row + column 0..18, N m s/rad.")
       .def_property_readonly(
-          "drive_torque", [](const ModelView&) { return driveTorque; },
+          "drive_torque", [](const ModelView&) { return moduleModel().driveTorque; },
           "The constant torque of a drive that is on, N m.")
       .def_property_readonly(
           "drive_directions",
           [](const ModelView&) {
             // A driven figure (diagonal 18 under limb mode 0) with the torso drive at +1.
             const JointTorques t = drivesOnDiagonal(0, 1, crowdRows + crowdColumns - 2);
-            return perBody(
-                [&](const BodyModel&, int k) { return t.driveTorques[k] / driveTorque; });
+            return perBody([&](const BodyModel&, int k) {
+              return t.driveTorques[k] / moduleModel().driveTorque;
+            });
           },
           "Each joint's drive with every drive on (torso_mode +1), in units of drive_torque: the "
           "Torso and the four upper limbs; 0 for the joints no drive acts on.");
@@ -166,5 +170,5 @@ motion and z along the joint axes; the base frame has y up.
   module.attr("FIGURES") = figureCount;
   module.attr("JOINTS") = jointCount;
   module.attr("TIME_STEP") = timeStep;
-  module.attr("DRIVE_TORQUE") = driveTorque;
+  module.attr("DRIVE_TORQUE") = moduleModel().driveTorque;
 }

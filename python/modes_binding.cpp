@@ -31,14 +31,14 @@ Modes figureModesAt(int limbMode, int torsoMode, int diagonal, double h) {
   // then the linearization there, in a workspace of the call's own.
   const FigureModel& model = moduleModel();
   FigureWorkspace workspace = {};
-  setDiagonalDrives(workspace.torques, limbMode, torsoMode, diagonal);
+  setDiagonalDrives(workspace.torques, model, limbMode, torsoMode, diagonal);
   FigureState start = {}, equilibrium;
   startingPose(start);
   Modes out;
   out.residual = findEquilibrium(model, workspace, equilibrium, start);
   StateMatrix a;
   linearize(model, workspace, a, equilibrium);
-  const std::vector<FigureMode> modes = figureModes(a, h);
+  const std::vector<FigureMode> modes = figureModes(a, Scheme::Demo, h);
   out.equilibrium = figureArray(equilibrium);
   out.eigenvalues = py::array_t<std::complex<double>>(stateSize);
   out.amplification = py::array_t<double>(stateSize);

@@ -3,7 +3,7 @@
 const FigureModel& moduleModel() {
   static const FigureModel model = [] {
     FigureModel built;
-    buildFigureModel(built);
+    buildFigureModel(built, demoParameters());
     return built;
   }();
   return model;

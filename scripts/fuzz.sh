@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Fuzzes the picture decoder for SECONDS (default 60): the fuzz presets, whose test seeds a corpus
-# with our own valid and broken pictures and runs the libFuzzer target under ASan and UBSan. The
-# input behind a failure is left in build-fuzz/fuzz-artifacts/.   bash scripts/fuzz.sh [SECONDS]
+# Fuzzes the picture decoder and the model file reader for SECONDS (default 60), half each: the
+# fuzz presets, whose tests seed the corpora with our own valid and broken pictures and the demo's
+# model file and run the libFuzzer targets under ASan and UBSan. The input behind a failure is left
+# in build-fuzz/fuzz-artifacts/.   bash scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -19,7 +19,7 @@ packages=(
   clang libclang-rt-14-dev llvm lld clang-tools-14 clang-format git
   g++-mingw-w64-x86-64
   g++-aarch64-linux-gnu
-  libeigen3-dev
+  libeigen3-dev nlohmann-json3-dev
   gnuplot-nox valgrind
   libmpfr-dev
   libpng-dev desktop-file-utils help2man man-db

@@ -2,6 +2,10 @@
 
 // The options that the study tools (trace, modes, long-run) share, written once.
 
+#include <cstdio>
+#include <string>
+
+#include "model_file.h"
 #include "options.h"
 #include "time_integration.h"
 
@@ -70,3 +74,63 @@ constexpr OptionSpec timeStepOption = {
     0,
     false,
     "seconds per step, two steps a tick (the default is the demo's)"};
+
+// The scheme names as the option reader's choices, "demo|heun|...", made at compile time from the
+// dynamics' own list.
+struct SchemeChoices {
+  char chars[64];
+};
+
+constexpr SchemeChoices joinSchemeNames() {
+  SchemeChoices choices = {};
+  int at = 0;
+  for (int i = 0; i < schemeCount; ++i) {
+    if (i > 0) choices.chars[at++] = '|';
+    for (const char* c = schemeNames[i]; *c != '\0'; ++c) choices.chars[at++] = *c;
+  }
+  return choices;
+}
+inline constexpr SchemeChoices schemeChoices = joinSchemeNames();
+
+constexpr OptionSpec schemeOption = {"--scheme",
+                                     ValueKind::Text,
+                                     "NAME",
+                                     0,
+                                     0,
+                                     schemeChoices.chars,
+                                     schemeNames[static_cast<int>(Scheme::Demo)],
+                                     0,
+                                     false,
+                                     "how a tick (two steps of H) advances each figure"};
+
+constexpr OptionSpec modelOption = {"--model",
+                                    ValueKind::Text,
+                                    "FILE",
+                                    0,
+                                    0,
+                                    nullptr,
+                                    nullptr,
+                                    0,
+                                    false,
+                                    "the figure's model file, JSON (default: the demo's; "
+                                    "papercrowd-trace --print-model writes it)"};
+
+// The scheme the --scheme value names (the reader has checked it is one).
+inline Scheme chosenScheme(const char* name) {
+  Scheme scheme = Scheme::Demo;
+  findScheme(scheme, name);
+  return scheme;
+}
+
+// The model the options ask for: the file's given, else the demo's. A file that cannot be read or
+// holds no usable model gets one line on stderr, "TOOL: FILE: KEY: why", and false: the tool
+// exits with status 2.
+inline bool readChosenModel(ModelParameters& parameters, const char* toolName, const char* path) {
+  parameters = demoParameters();
+  std::string error;
+  if (path != nullptr && !readModelFile(parameters, error, path)) {
+    std::fprintf(stderr, "%s: %s\n", toolName, error.c_str());
+    return false;
+  }
+  return true;
+}

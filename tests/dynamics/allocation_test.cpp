@@ -81,7 +81,7 @@ FigureModel model;
 Crowd crowd;
 
 void startTheCrowd() {
-  buildFigureModel(model);
+  buildFigureModel(model, demoParameters());
   startCrowd(crowd, model, ratesAtRest);
 }
 

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "crowd.h"
@@ -15,10 +17,11 @@
 
 namespace {
 
-// A crowd in which neighbours differ: figure i takes the momenta of one table state and the
-// angles of another, so a lane that read its neighbour's figure would show.
-void fillFromTable(Crowd& crowd) {
-  startCrowd(crowd, builtModel(), ratesAtRest);
+// A crowd of the lab's model in which neighbours differ: figure i takes the momenta of one table
+// state and the angles of another, so a lane that read its neighbour's figure would show.
+void fillFromTable(Crowd& crowd, Scheme scheme) {
+  startCrowd(crowd, labModel(), ratesAtRest);
+  crowd.scheme = scheme;
   const std::vector<TestState> states = makeTestStates();
   const int n = static_cast<int>(states.size());
   for (int i = 0; i < figureCount; ++i) {
@@ -35,7 +38,7 @@ void stepModes(Crowd& crowd) {
     crowd.limbDriveMode = m[0];
     crowd.torsoDriveMode = m[1];
     for (int tick = 0; tick < 5; ++tick) {
-      stepCrowd(crowd, 0.0105);
+      stepCrowd(crowd);
     }
   }
 }
@@ -67,65 +70,93 @@ void expectSameCrowds(const Crowd& alone, const Crowd& sideBySide) {
   EXPECT_TRUE(sameBits(a.pdTorques, b.pdTorques));
 }
 
+// The crowd's figures stepped one by one with stepFigure, the model and scheme given here.
+void stepEachFigure(Crowd& crowd, FigureWorkspace& workspace, const FigureModel& model,
+                    Scheme scheme) {
+  for (const auto& m : driveModes) {
+    for (int tick = 0; tick < 5; ++tick) {
+      for (int i = 0; i < figureCount; ++i) {
+        stepFigure(model, workspace, crowd.jointMomenta[i], crowd.jointAngles[i], m[0], m[1],
+                   i / crowdColumns, i % crowdColumns, scheme, crowd.timeStep);
+      }
+    }
+  }
+  crowd.torques = workspace.torques;
+}
+
 Crowd alone, sideBySide;
 
-class CrowdLanes : public ::testing::TestWithParam<int> {};
+std::string schemeAndWidth(const ::testing::TestParamInfo<std::tuple<Scheme, int>>& info) {
+  std::string name = schemeNames[static_cast<int>(std::get<0>(info.param))];
+  for (char& c : name) c = c == '-' ? '_' : c;
+  return name + "_" + std::to_string(std::get<1>(info.param)) + "Lanes";
+}
 
+class CrowdLanes : public ::testing::TestWithParam<std::tuple<Scheme, int>> {};
+
+// Each scheme at each width steps every figure of a crowd with a model of its own to the bits of
+// the one-figure step with that model.
 TEST_P(CrowdLanes, EveryFigureEndsWithTheOneFigureStepsBits) {
-  const int lanes = GetParam();
+  const Scheme scheme = std::get<0>(GetParam());
+  const int lanes = std::get<1>(GetParam());
   if (widestCrowdLanes() < lanes) {
     GTEST_SKIP() << "this processor has no " << lanes << "-lane path (AVX2)";
   }
-  fillFromTable(alone);
-  fillFromTable(sideBySide);
-  alone.laneWidth = 1;
+  fillFromTable(alone, scheme);
+  fillFromTable(sideBySide, scheme);
   sideBySide.laneWidth = lanes;
   ASSERT_EQ(crowdLaneWidth(lanes), lanes);
-  stepModes(alone);
+  static FigureWorkspace one;
+  one = FigureWorkspace{};
+  stepEachFigure(alone, one, labModel(), scheme);
   stepModes(sideBySide);
   expectSameCrowds(alone, sideBySide);
   // The group code the dispatcher picks for the width says how many figures it stepped at once.
   static FigureWorkspace workspace;
-  EXPECT_EQ(stepFigureRange(builtModel(), workspace, sideBySide.jointMomenta,
-                            sideBySide.jointAngles, 0, 0, 0.0105, lanes, 0, figureCount),
+  EXPECT_EQ(stepFigureRange(labModel(), workspace, sideBySide.jointMomenta, sideBySide.jointAngles,
+                            0, 0, scheme, 0.0105, lanes, 0, figureCount),
             lanes)
       << "the dispatcher ran another width";
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, CrowdLanes, ::testing::Values(2, 4),
-                         [](const auto& info) { return std::to_string(info.param) + "Lanes"; });
+INSTANTIATE_TEST_SUITE_P(SchemesAndWidths, CrowdLanes,
+                         ::testing::Combine(::testing::Values(Scheme::Demo, Scheme::Heun,
+                                                              Scheme::SemiImplicitEuler,
+                                                              Scheme::Rk4),
+                                            ::testing::Values(1, 2, 4)),
+                         schemeAndWidth);
 
 // The portable lanes, plain arrays of doubles, which a compiler without vector extensions steps
 // the crowd in: the one-figure step's bits at two and at four lanes (a width such a build never
-// runs, checked here all the same).
+// runs, checked here all the same), in every scheme.
 template <int N>
-void expectArrayLanesGiveTheOneFigureBits() {
-  const FigureModel& model = builtModel();
-  fillFromTable(alone);
-  fillFromTable(sideBySide);
+void expectArrayLanesGiveTheOneFigureBits(Scheme scheme) {
+  const FigureModel& model = labModel();
+  fillFromTable(alone, scheme);
+  fillFromTable(sideBySide, scheme);
   static FigureWorkspace one, arrays;
   one = arrays = FigureWorkspace{};
+  stepEachFigure(alone, one, model, scheme);
   for (const auto& m : driveModes) {
     for (int tick = 0; tick < 5; ++tick) {
-      for (int i = 0; i < figureCount; ++i) {
-        stepFigure(model, one, alone.jointMomenta[i], alone.jointAngles[i], m[0], m[1],
-                   i / crowdColumns, i % crowdColumns, 0.0105);
-      }
       for (int first = 0; first < figureCount; first += N) {
-        ASSERT_EQ(stepLaneGroup<ArrayLanes<N>>(model, arrays, sideBySide.jointMomenta,
-                                               sideBySide.jointAngles, m[0], m[1], 0.0105, first),
-                  N);
+        ASSERT_EQ(
+            stepLaneGroup<ArrayLanes<N>>(model, arrays, sideBySide.jointMomenta,
+                                         sideBySide.jointAngles, m[0], m[1], scheme, 0.0105, first),
+            N);
       }
     }
   }
-  alone.torques = one.torques;
   sideBySide.torques = arrays.torques;
   expectSameCrowds(alone, sideBySide);
 }
 
 TEST(CrowdLanesPortable, ArraysOfTwoAndFourGiveTheOneFigureBits) {
-  expectArrayLanesGiveTheOneFigureBits<2>();
-  expectArrayLanesGiveTheOneFigureBits<4>();
+  for (int s = 0; s < schemeCount; ++s) {
+    SCOPED_TRACE(schemeNames[s]);
+    expectArrayLanesGiveTheOneFigureBits<2>(static_cast<Scheme>(s));
+    expectArrayLanesGiveTheOneFigureBits<4>(static_cast<Scheme>(s));
+  }
 }
 
 // A machine without AVX2 takes the two-lane path: asking for four there gives two, and asking for

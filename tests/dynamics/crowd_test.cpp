@@ -9,6 +9,7 @@
 
 #include "crowd_lanes.h"
 #include "dense_oracle.h"
+#include "figure_step.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ TEST(Crowd, StartsAtRestWithTheTorsoAtItsStartAngleAndTheDrivesOff) {
   crowd.limbDriveMode = 1;
   crowd.torsoDriveMode = -1;
   const Crowd& c = startedCrowd();
-  EXPECT_EQ(c.model, &builtModel());
+  EXPECT_EQ(c.scheme, Scheme::Demo);
+  EXPECT_EQ(c.timeStep, 0.0105);
   EXPECT_EQ(c.limbDriveMode, 0);
   EXPECT_EQ(c.torsoDriveMode, 0);
   for (int i = 0; i < figureCount; ++i) {
@@ -62,6 +64,50 @@ TEST(Crowd, FiguresOnOneDiagonalStayIdentical) {
   EXPECT_NE(c.jointAngles[0][RightUpperArm], c.jointAngles[99][RightUpperArm]);
   // Between ticks the drives hold the last figure's values.
   EXPECT_EQ(c.torques.torsoDamping, 21.0);
+}
+
+// The page's lab and Python change a running crowd's model, scheme or step between ticks: the
+// next tick steps with them, every figure alike, as the one-figure step with those would.
+TEST(Crowd, AModelSchemeOrStepSetBetweenTicksSteersTheNextTicks) {
+  Crowd& c = startedCrowd();
+  static FigureState p[figureCount], q[figureCount];
+  for (int i = 0; i < figureCount; ++i) {
+    p[i] = c.jointMomenta[i];
+    q[i] = c.jointAngles[i];
+  }
+  static FigureWorkspace workspace;
+  workspace = FigureWorkspace{};
+  struct Stretch {
+    const FigureModel* model;
+    Scheme scheme;
+    double h;
+    int ticks;
+  };
+  const Stretch stretches[] = {{&builtModel(), Scheme::Demo, 0.0105, 3},
+                               {&labModel(), Scheme::Rk4, 0.005, 2},
+                               {&labModel(), Scheme::SemiImplicitEuler, 0.0105, 2},
+                               {&builtModel(), Scheme::Heun, 0.002, 2}};
+  for (const Stretch& s : stretches) {
+    c.model = *s.model;
+    c.scheme = s.scheme;
+    c.timeStep = s.h;
+    for (int tick = 0; tick < s.ticks; ++tick) {
+      stepCrowd(c);
+      for (int i = 0; i < figureCount; ++i) {
+        stepFigure(*s.model, workspace, p[i], q[i], 0, 0, i / crowdColumns, i % crowdColumns,
+                   s.scheme, s.h);
+      }
+    }
+  }
+  for (int i = 0; i < figureCount; ++i) {
+    ASSERT_EQ(std::memcmp(&p[i], &c.jointMomenta[i], sizeof(FigureState)), 0) << "figure " << i;
+    ASSERT_EQ(std::memcmp(&q[i], &c.jointAngles[i], sizeof(FigureState)), 0) << "figure " << i;
+  }
+  // And they did steer it: the demo all along ends elsewhere.
+  static Crowd demo;
+  startCrowd(demo, builtModel(), ratesAtRest);
+  for (int tick = 0; tick < 9; ++tick) stepCrowd(demo);
+  EXPECT_NE(demo.jointAngles[55][Torso], c.jointAngles[55][Torso]);
 }
 
 // A figure whose state has gone bad keeps being stepped; the others are untouched by it.
@@ -111,7 +157,7 @@ void stepModes(Crowd& c) {
     c.limbDriveMode = m[0];
     c.torsoDriveMode = m[1];
     for (int tick = 0; tick < 5; ++tick) {
-      stepCrowd(c, 0.0105);
+      stepCrowd(c);
     }
   }
 }
@@ -133,21 +179,25 @@ void expectSameBits(const Crowd& expected, const Crowd& actual, const char* what
 // Thread counts that split the crowd evenly and unevenly, more threads than cores included, at
 // every lane width: each figure is stepped once per tick, by whichever thread, to the same bits.
 TEST(CrowdOnThreads, EveryThreadCountGivesTheOneThreadBits) {
-  for (int lanes : {1, 2, 4}) {
-    setPoolThreads(1);
-    startNudged(one);
-    one.laneWidth = lanes;
-    stepModes(one);
-    for (int threads : {2, 3, 7}) {
-      if (setPoolThreads(threads) == 1) {
-        GTEST_SKIP() << "this build steps the crowd on one thread";
+  for (int s = 0; s < schemeCount; ++s) {
+    for (int lanes : {1, 2, 4}) {
+      setPoolThreads(1);
+      startNudged(one);
+      one.scheme = static_cast<Scheme>(s);
+      one.laneWidth = lanes;
+      stepModes(one);
+      for (int threads : {2, 3, 7}) {
+        if (setPoolThreads(threads) == 1) {
+          GTEST_SKIP() << "this build steps the crowd on one thread";
+        }
+        startNudged(many);
+        many.scheme = static_cast<Scheme>(s);
+        many.laneWidth = lanes;
+        stepModes(many);
+        const std::string what = std::string(schemeNames[s]) + ", " + std::to_string(threads) +
+                                 " threads, " + std::to_string(crowdLaneWidth(lanes)) + " lanes";
+        expectSameBits(one, many, what.c_str());
       }
-      startNudged(many);
-      many.laneWidth = lanes;
-      stepModes(many);
-      const std::string what =
-          std::to_string(threads) + " threads, " + std::to_string(crowdLaneWidth(lanes)) + " lanes";
-      expectSameBits(one, many, what.c_str());
     }
   }
   setPoolThreads(1);

@@ -235,7 +235,35 @@ double oracleHamiltonian(const GeneralModel& model, const FigureState& p, const 
 const FigureModel& builtModel() {
   static const FigureModel model = [] {
     FigureModel built;
-    buildFigureModel(built);
+    buildFigureModel(built, demoParameters());
+    return built;
+  }();
+  return model;
+}
+
+const ModelParameters& labParameters() {
+  static const ModelParameters parameters = [] {
+    ModelParameters changed;
+    scaleGains(changed, demoParameters(), 0.6);
+    changed.joints[Torso].damping = 5.0;
+    changed.torsoDampingSlope = 0.25;
+    changed.joints[RightLowerArm].targetAngle = 0.4;
+    for (JointParameters& joint : changed.joints) {
+      joint.limbDriveSign = -joint.limbDriveSign;
+    }
+    changed.driveTorque = 40.0;
+    changed.gravity = Vector3{{0.8, -1.62, 0.0}};
+    changed.bodies[LeftHand].mass = 0.25;
+    changed.bodies[LeftUpperArm].jointOffset = 1.2;
+    return changed;
+  }();
+  return parameters;
+}
+
+const FigureModel& labModel() {
+  static const FigureModel model = [] {
+    FigureModel built;
+    buildFigureModel(built, labParameters());
     return built;
   }();
   return model;

@@ -50,3 +50,9 @@ void twistModel(GeneralModel& model);
 
 // The figure model as the program builds it, built once per test process.
 const FigureModel& builtModel();
+
+// A figure unlike the demo's in everything a model file may change: other gains (the Torso's
+// damping rule too), drives turned round and weaker, gravity tilted and weaker, a heavier hand and
+// a longer arm. A step that read the demo's model in its place would show.
+const ModelParameters& labParameters();
+const FigureModel& labModel();

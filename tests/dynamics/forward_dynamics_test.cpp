@@ -32,7 +32,7 @@ double maxAbs(const FigureState& s) {
 class ForwardDynamics : public ::testing::Test {
  protected:
   void SetUp() override {
-    setFigureDrives(workspace.torques, 0, 1, 4, 7);
+    setFigureDrives(workspace.torques, model, 0, 1, 4, 7);
     generalWorkspace.torques = workspace.torques;
   }
 

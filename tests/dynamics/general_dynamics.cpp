@@ -159,7 +159,7 @@ void evaluateDerivativesGeneral(const GeneralModel& model, GeneralWorkspace& wor
   gravityPass(scratch, model);
   articulatedPass(scratch, model, p);
   jointRatePass(jointRates, scratch, model, p);
-  pdJointTorques(torques.pdTorques, jointRates, q, torques.torsoDamping);
+  pdJointTorques(torques.pdTorques, model.figure.joints, jointRates, q, torques.torsoDamping);
   gravityLoadPass(scratch, model);
   momentumRatePass(momentumRates, scratch, torques);
 }

@@ -17,7 +17,7 @@ int testPictureWidth(int sprite) { return 96 + 16 * sprite; }
 int testPictureHeight(int sprite) { return 40 + 6 * sprite; }
 
 void setUpTestScene() {
-  buildFigureModel(model);
+  buildFigureModel(model, demoParameters());
   startCrowd(crowd, model, ratesAtRest);
   crowd.limbDriveMode = 1;
   crowd.torsoDriveMode = -1;

@@ -134,7 +134,7 @@ TEST(FigureJoins, EveryPartMeetsItsParentWhereTheDrawingHangsIt) {
     bodySprites[p].image.height = 40 + 6 * p;
     bodySprites[p].image.textureName = firstTexture + static_cast<GLuint>(p);
   }
-  buildFigureModel(model);
+  buildFigureModel(model, demoParameters());
   startCrowd(crowd, model, ratesAtRest);
   crowd.limbDriveMode = 1;
   crowd.torsoDriveMode = 1;

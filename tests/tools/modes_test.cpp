@@ -43,19 +43,24 @@ struct PrintedMode {
 struct PrintedModes {
   double residual = -1.0;
   std::vector<PrintedMode> modes;
+  double largestStableStep = -1.0;
 };
 
 // Reads the tool's output, checking its exact shape on the way.
 PrintedModes parseModes(const std::string& out) {
   PrintedModes printed;
   const std::vector<std::string> all = splitLines(out);
-  EXPECT_EQ(all.size(), 1u + stateSize);
-  if (all.empty()) return printed;
+  EXPECT_EQ(all.size(), 2u + stateSize);
+  if (all.size() < 2) return printed;
   const std::vector<std::string> first = words(all[0]);
   EXPECT_EQ(first.size(), 2u);
   EXPECT_EQ(first[0], "residual");
   if (first.size() == 2) printed.residual = std::stod(first[1]);
-  for (std::size_t i = 1; i < all.size(); ++i) {
+  const std::vector<std::string> last = words(all.back());
+  EXPECT_EQ(last.size(), 2u);
+  EXPECT_EQ(last[0], "largest-stable-step");
+  if (last.size() == 2) printed.largestStableStep = std::stod(last[1]);
+  for (std::size_t i = 1; i + 1 < all.size(); ++i) {
     EXPECT_EQ(all[i].find("  "), std::string::npos) << all[i];
     const std::vector<std::string> f = words(all[i]);
     EXPECT_TRUE(f.size() == 8 || (f.size() == 9 && f[8] == "unstable")) << all[i];
@@ -88,14 +93,14 @@ const DefaultFigure& defaultFigure() {
   static DefaultFigure figure;
   static bool made = false;
   if (!made) {
-    setDiagonalDrives(workspace.torques, 0, 0, 0);
+    setDiagonalDrives(workspace.torques, model, 0, 0, 0);
     FigureState start;
     startingPose(start);
     figure.residual = findEquilibrium(model, workspace, figure.equilibrium, start);
     linearize(model, workspace, figure.a, figure.equilibrium);
     made = true;
   }
-  setDiagonalDrives(workspace.torques, 0, 0, 0);
+  setDiagonalDrives(workspace.torques, model, 0, 0, 0);
   return figure;
 }
 
@@ -204,13 +209,118 @@ TEST(Modes, LinearizationReproducesTheDynamicsNearTheEquilibrium) {
   }
 }
 
-// The amplification printed for a mode is what one real tick (stepFigure, the figure at row 0,
-// column 0) does to a departure along that mode: the departure after the tick, projected back
-// onto the mode's real and imaginary parts, has the printed size. Checked for the stiffest
-// stable real mode, the slowest oscillation and the most unstable mode (a light end body).
-TEST(Modes, AmplificationIsTheGrowthOverOneRealTick) {
+// The |eigenvalues| of what one real tick (stepFigure with the scheme and step, the figure at
+// row 0, column 0) does to small departures from the equilibrium, largest first: its Jacobian by
+// central differences of whole ticks.
+std::vector<double> realTickGrowths(Scheme scheme, double h) {
   const DefaultFigure& figure = defaultFigure();
-  const PrintedModes printed = parseModes(runModes("").out);
+  StateMatrix jacobian;
+  for (int j = 0; j < stateSize; ++j) {
+    FigureState ends[2][2];  // [minus, plus][q, p]
+    for (int side = 0; side < 2; ++side) {
+      FigureState q = figure.equilibrium, p = {};
+      (j < jointCount ? q[j] : p[j - jointCount]) += side == 0 ? -differenceStep : differenceStep;
+      stepFigure(model, workspace, p, q, 0, 0, 0, 0, scheme, h);
+      ends[side][0] = q;
+      ends[side][1] = p;
+    }
+    for (int k = 0; k < jointCount; ++k) {
+      jacobian(k, j) = (ends[1][0][k] - ends[0][0][k]) / (2.0 * differenceStep);
+      jacobian(jointCount + k, j) = (ends[1][1][k] - ends[0][1][k]) / (2.0 * differenceStep);
+    }
+  }
+  Eigen::EigenSolver<StateMatrix> solver(jacobian, false);
+  std::vector<double> growths;
+  for (int i = 0; i < stateSize; ++i) growths.push_back(std::abs(solver.eigenvalues()[i]));
+  std::sort(growths.rbegin(), growths.rend());
+  return growths;
+}
+
+std::string schemeOption(Scheme scheme) {
+  return std::string(" --scheme ") + schemeNames[static_cast<int>(scheme)];
+}
+
+class ModesOfScheme : public ::testing::TestWithParam<Scheme> {};
+
+// What the tool prints for the modes of a scheme is what real ticks do: the amplifications, taken
+// together, are the growths of the real tick's Jacobian; and the largest stable step divides
+// steps whose real tick lets nothing grow from steps whose tick does. For the Runge-Kutta schemes
+// that step is where the most negative mode's h lambda leaves the stability region on the real
+// axis: at z = -2 for demo and heun, at z = -2.785293563405282 for rk4.
+TEST_P(ModesOfScheme, AmplificationsAndTheStableStepAreWhatRealTicksDo) {
+  const Scheme scheme = GetParam();
+  const PrintedModes printed = parseModes(runModes(schemeOption(scheme)).out);
+  ASSERT_EQ(printed.modes.size(), static_cast<std::size_t>(stateSize));
+  std::vector<double> amplifications;
+  for (const PrintedMode& m : printed.modes) amplifications.push_back(m.amplification);
+  std::sort(amplifications.rbegin(), amplifications.rend());
+  const std::vector<double> growths = realTickGrowths(scheme, 0.0105);
+  for (int i = 0; i < stateSize; ++i) {
+    EXPECT_NEAR(amplifications[i], growths[i], 0.01 * growths[i] + 1e-3) << i;
+  }
+
+  const double h = printed.largestStableStep;
+  const double realAxisBound[] = {2.0, 2.0, 0.0, 2.785293563405282};
+  const double bound = realAxisBound[static_cast<int>(scheme)];
+  if (bound > 0.0) {
+    // Both printed to six digits.
+    EXPECT_NEAR(h, bound / -printed.modes[0].lambda.real(), 5e-6 * h);
+  }
+  // The slowest modes lose 0.05 % a tick, less than the differences' own error: nothing may grow
+  // beyond that below the step, the fastest grow by several per cent above it.
+  EXPECT_LT(realTickGrowths(scheme, 0.95 * h)[0], 1.005);
+  EXPECT_GT(realTickGrowths(scheme, 1.05 * h)[0], 1.03);
+}
+
+// For a Runge-Kutta scheme, a mode of the linearization is a mode of the tick as well: one real
+// tick (stepFigure, the figure at row 0, column 0) along a mode's vector scales it by the printed
+// amplification, projected back onto the mode's real and imaginary parts. Checked for the
+// stiffest stable real mode, the slowest oscillation and the most negative mode (a light end
+// body). Semi-implicit Euler moves angles and momenta apart, so its tick turns the vector too.
+// The largest |momentum| over the last tenth of a long run of each drive-mode combination, after
+// checking that every figure stayed finite.
+std::vector<double> lateMomenta(Scheme scheme, double h, int ticks) {
+  char arguments[128];
+  std::snprintf(arguments, sizeof arguments, "--ticks %d --time-step %.9g%s", ticks, h,
+                schemeOption(scheme).c_str());
+  const ProgramRun r = runProgram(LONG_RUN_PROGRAM, arguments);
+  EXPECT_EQ(r.status, 0) << arguments << ": " << r.err;
+  std::vector<double> late;
+  const std::vector<std::string> lines = splitLines(r.out);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> f = words(lines[i]);
+    EXPECT_EQ(f.size(), 9u) << lines[i];
+    if (f.size() != 9) continue;
+    EXPECT_EQ(f[3], "yes") << arguments << ": " << lines[i];
+    EXPECT_EQ(f[8], "0") << arguments << ": " << lines[i];
+    late.push_back(std::stod(f[7]));
+  }
+  EXPECT_EQ(late.size(), 6u) << arguments;
+  return late;
+}
+
+// The crowd agrees with the modes' prediction. Just below the largest stable step its fast modes
+// die out: after 4000 ticks the crowd of some drive setting has come to rest (the slowest Torso
+// swing takes longer in the others). Just above it the light end bodies' modes grow until the
+// coupling holds them, and no drive setting comes to rest.
+TEST_P(ModesOfScheme, ALongRunJustBelowTheStableStepSettlesAndJustAboveItDoesNot) {
+  const Scheme scheme = GetParam();
+  const double h = parseModes(runModes(schemeOption(scheme)).out).largestStableStep;
+  ASSERT_GT(h, 0.0);
+  const std::vector<double> below = lateMomenta(scheme, 0.9 * h, 4000);
+  const std::vector<double> above = lateMomenta(scheme, 1.1 * h, 4000);
+  ASSERT_EQ(below.size(), 6u);
+  ASSERT_EQ(above.size(), 6u);
+  EXPECT_LT(*std::min_element(below.begin(), below.end()), 0.05);
+  EXPECT_GT(*std::min_element(above.begin(), above.end()), 0.2);
+}
+
+class ModesOfRungeKuttaScheme : public ::testing::TestWithParam<Scheme> {};
+
+TEST_P(ModesOfRungeKuttaScheme, AmplificationIsTheGrowthOverOneRealTick) {
+  const Scheme scheme = GetParam();
+  const DefaultFigure& figure = defaultFigure();
+  const PrintedModes printed = parseModes(runModes(schemeOption(scheme)).out);
   ASSERT_EQ(printed.modes.size(), static_cast<std::size_t>(stateSize));
 
   int stiffStable = -1;
@@ -221,7 +331,8 @@ TEST(Modes, AmplificationIsTheGrowthOverOneRealTick) {
   }
   const int chosen[] = {stiffStable, stateSize - 1, 0};
   ASSERT_GE(stiffStable, 0);
-  ASSERT_TRUE(printed.modes[0].unstable);
+  // At the demo's step the light bodies' modes grow, except under RK4, whose bound lies further.
+  EXPECT_EQ(printed.modes[0].unstable, scheme != Scheme::Rk4);
 
   Eigen::EigenSolver<StateMatrix> solver(figure.a, true);
   for (int i : chosen) {
@@ -249,8 +360,8 @@ TEST(Modes, AmplificationIsTheGrowthOverOneRealTick) {
       q1[k] += v[k].real();
       p1[k] += v[jointCount + k].real();
     }
-    stepFigure(model, workspace, p0, q0, 0, 0, 0, 0);
-    stepFigure(model, workspace, p1, q1, 0, 0, 0, 0);
+    stepFigure(model, workspace, p0, q0, 0, 0, 0, 0, scheme, 0.0105);
+    stepFigure(model, workspace, p1, q1, 0, 0, 0, 0, scheme, 0.0105);
     StateVector after;
     for (int k = 0; k < jointCount; ++k) {
       after[k] = q1[k] - q0[k];
@@ -267,6 +378,19 @@ TEST(Modes, AmplificationIsTheGrowthOverOneRealTick) {
     EXPECT_LT((basis * c - after).norm(), 0.05 * after.norm()) << "mode " << i;
   }
 }
+
+static std::string schemeTestName(const ::testing::TestParamInfo<Scheme>& info) {
+  std::string name = schemeNames[static_cast<int>(info.param)];
+  for (char& c : name) c = c == '-' ? '_' : c;
+  return name;
+}
+INSTANTIATE_TEST_SUITE_P(Schemes, ModesOfScheme,
+                         ::testing::Values(Scheme::Demo, Scheme::Heun, Scheme::SemiImplicitEuler,
+                                           Scheme::Rk4),
+                         schemeTestName);
+INSTANTIATE_TEST_SUITE_P(Schemes, ModesOfRungeKuttaScheme,
+                         ::testing::Values(Scheme::Demo, Scheme::Heun, Scheme::Rk4),
+                         schemeTestName);
 
 // T + V against the dense Hamiltonian (kinetic energy from a mass matrix built body by body,
 // heights from world poses), which differs only by the table's trigonometry.
@@ -286,13 +410,14 @@ TEST(Modes, WithoutTorquesTheFigureFallsFromItsEquilibrium) {
   const DefaultFigure& figure = defaultFigure();
   double kinetic0 = 0.0, potential0 = 0.0, kinetic = 0.0, potential = 0.0;
   FigureState held = {}, heldQ = figure.equilibrium;
-  stepFigure(model, workspace, held, heldQ, 0, 0, 0, 0);
+  stepFigure(model, workspace, held, heldQ, 0, 0, 0, 0, Scheme::Demo, 0.0105);
   figureEnergy(model, workspace, kinetic, potential, held, heldQ);
   EXPECT_LT(kinetic, 1e-6);
 
   FigureState p = {}, q = figure.equilibrium;
   figureEnergy(model, workspace, kinetic0, potential0, p, q);
-  for (int tick = 0; tick < 5; ++tick) stepWithoutTorques(model, workspace, p, q);
+  for (int tick = 0; tick < 5; ++tick)
+    stepWithoutTorques(model, workspace, p, q, Scheme::Demo, 0.0105);
   figureEnergy(model, workspace, kinetic, potential, p, q);
   EXPECT_GT(kinetic, 0.1);
   EXPECT_LT(potential, potential0 - 0.1);
@@ -347,7 +472,7 @@ TEST(Modes, ASmallerStepLetsTheEndBodiesSettleAtTheEquilibrium) {
   for (const PrintedMode& m : small.modes) {
     EXPECT_FALSE(m.unstable) << m.lambda;
     EXPECT_NEAR(m.hLambda.real(), 0.005 * m.lambda.real(), 1e-5 * std::abs(m.hLambda) + 1e-9);
-    EXPECT_NEAR(m.amplification, tickAmplification(m.lambda, 0.005), 1e-5);
+    EXPECT_NEAR(m.amplification, std::abs(tickFactor(Scheme::Demo, 0.005 * m.lambda)), 1e-5);
   }
 
   const DefaultFigure& figure = defaultFigure();

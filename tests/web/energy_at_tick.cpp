@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "papercrowd-energy-at-tick: TICKS must be >= 0, RECORD 0 to 99\n");
     return 2;
   }
-  buildFigureModel(model);
+  buildFigureModel(model, demoParameters());
   startCrowd(crowd, model, ratesAtRest);
   for (long tick = 0; tick < ticks; ++tick) stepCrowd(crowd);
   double kinetic = 0;

@@ -12,12 +12,14 @@
 
 namespace {
 
-enum LongRunOption { Ticks, TimeStep };
+enum LongRunOption { Ticks, TimeStep, SchemeName, Model };
 
 const OptionSpec longRunOptions[] = {
     {"--ticks", ValueKind::Integer, "N", 0, 1e18, nullptr, "100000", 0, false,
      "ticks to step for each of the six drive-mode combinations"},
     timeStepOption,
+    schemeOption,
+    modelOption,
 };
 
 const ToolSpec longRunTool = {
@@ -25,14 +27,25 @@ const ToolSpec longRunTool = {
     "Steps the start-up crowd for many ticks under each combination of the drive modes (limb 0\n"
     "and 1, torso -1, 0 and 1) and tells whether the states stay finite and how large they get.",
     "a header line, then one line per combination: 'limb torso ticks finite max|q| max|p|\n"
-    "max|q|(last10%) max|p|(last10%)': the drive modes, the ticks stepped, yes when every angle\n"
-    "and momentum stayed finite, and the largest |joint angle| (rad) and |momentum| of any figure\n"
-    "over the whole run and over its last tenth",
+    "max|q|(last10%) max|p|(last10%) nonfinite': the drive modes, the ticks stepped, yes when\n"
+    "every angle and momentum stayed finite, the largest |joint angle| (rad) and |momentum| of\n"
+    "any figure over the whole run and over its last tenth (NaNs left out, inf once one\n"
+    "overflowed), and how many of the 100 figures are no longer finite at the end",
     longRunOptions, countOf(longRunOptions)};
 
 // The model and the crowd of each run.
 FigureModel model;
 Crowd crowd;
+
+// Whether every angle and momentum of the figure is finite.
+bool isFiniteFigure(const Crowd& c, int figure) {
+  for (int k = 0; k < jointCount; ++k) {
+    if (!std::isfinite(c.jointAngles[figure][k]) || !std::isfinite(c.jointMomenta[figure][k])) {
+      return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -43,11 +56,15 @@ int main(int argc, char** argv) {
     return exitStatus(outcome);
   }
   const long long ticks = options.integer[Ticks];
-  const double h = options.real[TimeStep];
+  ModelParameters parameters;
+  if (!readChosenModel(parameters, longRunTool.name, options.text[Model])) {
+    return 2;
+  }
 
-  buildFigureModel(model);
+  buildFigureModel(model, parameters);
   setPoolThreads(0);
-  std::printf("limb torso ticks finite max|q| max|p| max|q|(last10%%) max|p|(last10%%)\n");
+  std::printf(
+      "limb torso ticks finite max|q| max|p| max|q|(last10%%) max|p|(last10%%) nonfinite\n");
   Progress progress;
   startProgress(progress, longRunTool.name, "ticks", 6 * ticks);
   long long done = 0;
@@ -56,10 +73,12 @@ int main(int argc, char** argv) {
       startCrowd(crowd, model, ratesAtRest);
       crowd.limbDriveMode = limbMode;
       crowd.torsoDriveMode = torsoMode;
+      crowd.scheme = chosenScheme(options.text[SchemeName]);
+      crowd.timeStep = options.real[TimeStep];
       bool finite = true;
       double maxQ = 0.0, maxP = 0.0, lateQ = 0.0, lateP = 0.0;
       for (long long tick = 1; tick <= ticks; ++tick) {
-        stepCrowd(crowd, h);
+        stepCrowd(crowd);
         const bool late = tick > ticks - ticks / 10;
         for (int i = 0; i < figureCount; ++i) {
           for (int k = 0; k < jointCount; ++k) {
@@ -77,8 +96,10 @@ int main(int argc, char** argv) {
         showProgress(progress, ++done);
       }
       endProgress(progress);
-      std::printf("%d %d %lld %s %.6g %.6g %.6g %.6g\n", limbMode, torsoMode, ticks,
-                  finite ? "yes" : "NO", maxQ, maxP, lateQ, lateP);
+      int nonFinite = 0;
+      for (int i = 0; i < figureCount; ++i) nonFinite += !isFiniteFigure(crowd, i);
+      std::printf("%d %d %lld %s %.6g %.6g %.6g %.6g %d\n", limbMode, torsoMode, ticks,
+                  finite ? "yes" : "NO", maxQ, maxP, lateQ, lateP, nonFinite);
       std::fflush(stdout);
     }
   }

@@ -11,7 +11,17 @@
 
 namespace {
 
-enum ModesOption { LimbMode, TorsoMode, Diagonal, TimeStep, Bodies, Region, Energy };
+enum ModesOption {
+  LimbMode,
+  TorsoMode,
+  Diagonal,
+  TimeStep,
+  SchemeName,
+  Model,
+  Bodies,
+  Region,
+  Energy
+};
 
 // --bodies, --region and --energy each replace the modes' output: one at a time.
 constexpr int outputGroup = 1;
@@ -22,6 +32,8 @@ const OptionSpec modesOptions[] = {
     {"--diagonal", ValueKind::Integer, "D", 0, crowdRows + crowdColumns - 2, nullptr, "0", 0, false,
      "the figure's row + column, which picks its drives"},
     timeStepOption,
+    schemeOption,
+    modelOption,
     {"--bodies", ValueKind::Flag, "", 0, 0, nullptr, nullptr, outputGroup, false,
      "print the equilibrium pose instead of the modes"},
     {"--region", ValueKind::Flag, "", 0, 0, nullptr, nullptr, outputGroup, false,
@@ -33,27 +45,36 @@ const OptionSpec modesOptions[] = {
 const ToolSpec modesTool = {
     "papercrowd-modes",
     "One figure's equilibrium by Newton's method, the modes of the 26-dimensional linearization\n"
-    "there and what one tick (two steps of h) does to each.",
+    "there, what one tick of the scheme (two steps of h) does to each and the largest step at\n"
+    "which none grows.",
     "'residual R': the largest |rate| left at the equilibrium found; then one line per mode,\n"
     "most negative real part first: 'mode K RE_LAMBDA IM_LAMBDA RE_HLAMBDA IM_HLAMBDA\n"
-    "AMPLIFICATION JOINT[ unstable]', with AMPLIFICATION = |R(h lambda)| over one tick, JOINT the\n"
-    "joint whose angle leads the mode and ' unstable' when AMPLIFICATION exceeds 1.\n"
+    "AMPLIFICATION JOINT[ unstable]', with AMPLIFICATION what one tick multiplies the mode by\n"
+    "(|R(h lambda)| of the scheme; for semi-implicit-euler, which is no function of h lambda on\n"
+    "a mode that couples angles and momenta, the tick matrix's eigenvalue nearest the mode), "
+    "JOINT\n"
+    "the joint whose angle leads the mode and ' unstable' when AMPLIFICATION exceeds 1; last\n"
+    "'largest-stable-step H': the largest step (s) up to which no mode of this figure grows\n"
+    "under the scheme (0: none; 0.1: every step the option takes).\n"
     "--bodies: 'body K NAME JOINT_X JOINT_Y END_X END_Y', each body's joint and far end in the\n"
-    "base frame (y up). --region: 'RE_Z IM_Z AMPLIFICATION', a blank line after each grid row.\n"
+    "base frame (y up). --region: 'RE_Z IM_Z AMPLIFICATION', |R(z)| of the scheme on\n"
+    "dy/dt = lambda y (semi-implicit-euler's is explicit Euler's there), a blank line after each\n"
+    "grid row.\n"
     "--energy: 'TICK T V E', kinetic, potential and total energy. Each of these three starts with\n"
     "a header line beginning with '#'.",
     modesOptions, countOf(modesOptions)};
 
-// The figure studied, and the workspace whose torques hold its drives.
+// The figure studied, the workspace whose torques hold its drives, and the scheme.
 FigureModel model;
 FigureWorkspace workspace;
+Scheme scheme = Scheme::Demo;
 
 }  // namespace
 
 static void printModes(double residual, const FigureState& equilibrium, double h) {
   StateMatrix a;
   linearize(model, workspace, a, equilibrium);
-  const std::vector<FigureMode> modes = figureModes(a, h);
+  const std::vector<FigureMode> modes = figureModes(a, scheme, h);
   std::printf("residual %.6g\n", residual);
   for (int i = 0; i < static_cast<int>(modes.size()); ++i) {
     const FigureMode& m = modes[i];
@@ -61,6 +82,7 @@ static void printModes(double residual, const FigureState& equilibrium, double h
                 h * m.lambda.real(), h * m.lambda.imag(), m.amplification, jointNames[m.joint],
                 m.amplification > 1.0 ? " unstable" : "");
   }
+  std::printf("largest-stable-step %.6g\n", largestStableStep(a, scheme));
 }
 
 static void printBodies(const FigureState& equilibrium) {
@@ -75,14 +97,13 @@ static void printBodies(const FigureState& equilibrium) {
 }
 
 // |R(z)| on a grid that covers the left half-plane out to where the light bodies' modes lie.
-static void printRegion(double h) {
+static void printRegion() {
   std::printf("# RE_Z IM_Z AMPLIFICATION (|R(z)| of one tick, z = h lambda)\n");
   for (int i = 0; i <= 240; ++i) {
     const double re = -5.0 + 0.025 * i;
     for (int j = 0; j <= 200; ++j) {
       const double im = -2.5 + 0.025 * j;
-      std::printf("%.6g %.6g %.6g\n", re, im,
-                  tickAmplification(std::complex<double>(re, im) / h, h));
+      std::printf("%.6g %.6g %.6g\n", re, im, std::abs(tickFactor(scheme, {re, im})));
     }
     std::putchar('\n');  // a blank line ends each grid row
   }
@@ -93,7 +114,7 @@ static void printEnergy(const FigureState& equilibrium, long long ticks, double 
   FigureState p = {}, q = equilibrium;
   for (long long tick = 0; tick <= ticks; ++tick) {
     if (tick > 0) {
-      stepWithoutTorques(model, workspace, p, q, h);
+      stepWithoutTorques(model, workspace, p, q, scheme, h);
     }
     double kinetic = 0.0, potential = 0.0;
     figureEnergy(model, workspace, kinetic, potential, p, q);
@@ -108,12 +129,17 @@ int main(int argc, char** argv) {
     return exitStatus(outcome);
   }
   const double h = options.real[TimeStep];
+  scheme = chosenScheme(options.text[SchemeName]);
+  ModelParameters parameters;
+  if (!readChosenModel(parameters, modesTool.name, options.text[Model])) {
+    return 2;
+  }
 
   if (options.given[Region]) {
-    printRegion(h);
+    printRegion();
   } else {
-    buildFigureModel(model);
-    setDiagonalDrives(workspace.torques, static_cast<int>(options.integer[LimbMode]),
+    buildFigureModel(model, parameters);
+    setDiagonalDrives(workspace.torques, model, static_cast<int>(options.integer[LimbMode]),
                       static_cast<int>(options.integer[TorsoMode]),
                       static_cast<int>(options.integer[Diagonal]));
     FigureState start, equilibrium;

@@ -2,6 +2,7 @@
 // and output columns are in the tool's table below (and its --help).
 #include <cstdio>
 #include <initializer_list>
+#include <string>
 
 #include "crowd.h"
 #include "joint_names.h"
@@ -11,7 +12,17 @@
 
 namespace {
 
-enum TraceOption { Ticks, Every, Record, LimbMode, TorsoMode, TimeStep };
+enum TraceOption {
+  Ticks,
+  Every,
+  Record,
+  LimbMode,
+  TorsoMode,
+  TimeStep,
+  SchemeName,
+  Model,
+  PrintModel
+};
 
 const OptionSpec traceOptions[] = {
     {"--ticks", ValueKind::Integer, "N", 0, 1e18, nullptr, "0", 0, false, "ticks to step"},
@@ -22,6 +33,10 @@ const OptionSpec traceOptions[] = {
     limbModeOption,
     torsoModeOption,
     timeStepOption,
+    schemeOption,
+    modelOption,
+    {"--print-model", ValueKind::Flag, "", 0, 0, nullptr, nullptr, 0, false,
+     "print the model file of the model instead (the demo's unless --model), and step nothing"},
 };
 
 const ToolSpec traceTool = {
@@ -33,7 +48,8 @@ const ToolSpec traceTool = {
     "the record (10 x row + column; the diagonal row + column picks the drives), the 13 joint\n"
     "angles (rad, each relative to its parent body) and the 13 generalized momenta, joint by\n"
     "joint in the header's order (Torso, RightUpperArm, RightLowerArm, RightHand, LeftUpperArm\n"
-    ".. LeftFoot), printed with %.17g so that they read back exactly",
+    ".. LeftFoot), printed with %.17g so that they read back exactly. --print-model: the model\n"
+    "as a model file (JSON), the start of a file of one's own",
     traceOptions, countOf(traceOptions)};
 
 }  // namespace
@@ -47,8 +63,7 @@ static void printHeader() {
   std::putchar('\n');
 }
 
-// The model and the crowd the trace steps.
-static FigureModel model;
+// The crowd the trace steps.
 static Crowd crowd;
 
 // The records from first to last of one tick.
@@ -65,25 +80,21 @@ static void printTick(long long tick, int first, int last) {
   }
 }
 
-int main(int argc, char** argv) {
-  OptionValues options;
-  const OptionsOutcome outcome = readOptions(options, traceTool, argc, argv);
-  if (outcome != OptionsOutcome::Run) {
-    return exitStatus(outcome);
-  }
+// The crowd of the given model, stepped and printed as the options ask.
+static void stepAndPrint(const ModelParameters& parameters, const OptionValues& options) {
   const long long ticks = options.integer[Ticks];
   const long long every = options.integer[Every];
-  const int limbMode = static_cast<int>(options.integer[LimbMode]);
-  const int torsoMode = static_cast<int>(options.integer[TorsoMode]);
-  const double h = options.real[TimeStep];
   const bool oneRecord = options.given[Record];
   const int first = oneRecord ? static_cast<int>(options.integer[Record]) : 0;
   const int last = oneRecord ? first : figureCount - 1;
 
-  buildFigureModel(model);
+  FigureModel model;
+  buildFigureModel(model, parameters);
   startCrowd(crowd, model, ratesAtRest);
-  crowd.limbDriveMode = limbMode;
-  crowd.torsoDriveMode = torsoMode;
+  crowd.limbDriveMode = static_cast<int>(options.integer[LimbMode]);
+  crowd.torsoDriveMode = static_cast<int>(options.integer[TorsoMode]);
+  crowd.scheme = chosenScheme(options.text[SchemeName]);
+  crowd.timeStep = options.real[TimeStep];
   setPoolThreads(0);
   printHeader();
   if (every > 0) {
@@ -92,7 +103,7 @@ int main(int argc, char** argv) {
   Progress progress;
   startProgress(progress, traceTool.name, "ticks", ticks);
   for (long long tick = 1; tick <= ticks; ++tick) {
-    stepCrowd(crowd, h);
+    stepCrowd(crowd);
     const bool everyKth = every > 0 && tick % every == 0;
     if (everyKth || tick == ticks) {
       endProgress(progress);  // the records start on a clean line
@@ -103,6 +114,25 @@ int main(int argc, char** argv) {
   endProgress(progress);
   if (ticks == 0 && every == 0) {
     printTick(0, first, last);
+  }
+}
+
+int main(int argc, char** argv) {
+  OptionValues options;
+  const OptionsOutcome outcome = readOptions(options, traceTool, argc, argv);
+  if (outcome != OptionsOutcome::Run) {
+    return exitStatus(outcome);
+  }
+  ModelParameters parameters;
+  if (!readChosenModel(parameters, traceTool.name, options.text[Model])) {
+    return 2;
+  }
+  if (options.given[PrintModel]) {
+    std::string text;
+    writeModelJson(text, parameters);
+    std::fputs(text.c_str(), stdout);
+  } else {
+    stepAndPrint(parameters, options);
   }
 
   if (std::fflush(stdout) != 0) {
