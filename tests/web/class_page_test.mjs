@@ -243,6 +243,13 @@ const checks = {
           energyPath, [String(plotted.tick), String(record)]).toString().trim().split(' ').map(Number);
       assert.deepEqual([plotted.kinetic, plotted.potential, plotted.total], [kinetic, potential, total],
                        `record ${record} at tick ${plotted.tick}`);
+      // The line under the plot says the same, kinetic and potential in their series' colours.
+      const line = await page.$eval('#energy-values', (e) => [e.textContent,
+          ...['.kinetic', '.potential'].map((c) => e.querySelector(c)?.textContent)]);
+      const fixed = (x) => x.toFixed(2);
+      assert.deepEqual(line, [`at tick ${plotted.tick}: kinetic ${fixed(kinetic)}, potential ` +
+                              `${fixed(potential)}, total ${fixed(total)} J`,
+                              `kinetic ${fixed(kinetic)}`, `potential ${fixed(potential)}`]);
     }
   },
 
