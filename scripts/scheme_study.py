@@ -172,8 +172,8 @@ def tables(errors, energies, runs):
             f"| `{scheme}` | {h[0]:.4g} to {h[-1]:.4g} | {', '.join(f'{x:.2e}' for x in e)} "
             f"| {', '.join(f'{s:.2f}' for s in np.log2(e[:-1] / e[1:]))} "
             f"| {fitted_slope(h, e):.2f} |")
-    lines += ["", "| scheme | E at the start (J) | ΔE after 10^5 steps (J) | largest \\|ΔE\\| (J) "
-              "| the error |", "|---|---|---|---|---|"]
+    lines += ["", "| scheme | E at the start (J) | ΔE after 10^5 steps (J) "
+              "| largest \\|ΔE\\| (J) | the error |", "|---|---|---|---|---|"]
     for scheme, (start, t, error) in energies.items():
         lines.append(f"| `{scheme}` | {start:.4f} | {error[-1]:+.4g} | "
                      f"{np.max(np.abs(error)):.4g} | {energy_verdict(error)} |")
