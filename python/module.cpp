@@ -36,12 +36,15 @@ PYBIND11_MODULE(papercrowd, module) {
 The papercrowd dynamics from Python: 100 planar figures of 13 rigid bodies each, under
 gravity, PD joint controllers and constant drives, in Hamiltonian form.
 
-Crowd          the start-up crowd; q and p are numpy views of its state; step() runs it
+Crowd          100 figures with a model, scheme and step; q and p are numpy views of its
+               state; step() and run() advance it
+Model          a figure's parameters (the demo's by default): masses, inertias, gains,
+               drives, gravity, as fields that can be set; the tools' model file
 derivatives    one figure's equations of motion (qdot, pdot)
 energy         one figure's kinetic and potential energy
 joint_torques  one figure's PD and drive torques
-model          the figure model: lengths, masses, centres of mass, inertias, gains, drives
-modes          one figure's equilibrium, its modes and what a tick does to each
+modes          one figure's equilibrium, its modes and what a tick of a scheme does to each
+SCHEMES        the schemes' names: demo, heun, semi-implicit-euler, rk4
 sweep          a grid of single-figure runs on Dask, as a pandas table (papercrowd.sweep)
 
 Units: m, kg, s, rad; momenta in kg m^2/s, torques in N m, energy in J.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Remakes every plot in docs/ and the generated tables in docs/physics.md from the project's own
-# tools (papercrowd-modes, papercrowd-trace) with gnuplot, and the model's table through the Python
-# module.
+# tools (papercrowd-modes, papercrowd-trace) with gnuplot, and the model's table and the schemes'
+# study through the Python module.
 #   scripts/plots.sh [--build DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -210,3 +210,5 @@ replace_block "step table" "$data/steps.md"
 PYTHONPATH="$build/python" /usr/bin/python3 scripts/model_table.py > "$data/model.md"
 replace_block "model table" "$data/model.md"
 echo "plots: docs/figure-tree.png docs/stability-region.png docs/joint-angles.png docs/energy.png docs/step-comparison.png"
+# The four schemes' order, energy error and stability, through the Python module (a few minutes).
+/usr/bin/python3 scripts/scheme_study.py --build "$build"

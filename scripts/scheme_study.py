@@ -35,10 +35,12 @@ ENERGY_STEP = 0.005
 ENERGY_TICKS = 50_000
 ENERGY_EVERY = 25
 
-# Stability: the demo's model, the start-up crowd, a run this long on either side of the largest
-# stable step that papercrowd-modes predicts.
+# Stability: the demo's model, the undriven figure of diagonal 0 (record 0) that papercrowd-modes
+# describes, started at its equilibrium with the right hand turned by STABILITY_KICK rad, and run
+# this long on either side of the largest stable step that papercrowd-modes predicts.
 STABILITY_TICKS = 4000
 STABILITY_FACTORS = (0.95, 1.05)
+STABILITY_KICK = 1e-4
 
 
 def free_model(papercrowd):
@@ -80,14 +82,12 @@ def measure_energy(papercrowd):
     return energies
 
 
-def energy_verdict(t, error):
-    """A drift when the straight line through the error moves it further over the run than the
-    error strays from that line; bounded otherwise."""
-    slope, intercept = np.polyfit(t, error, 1)
-    trend = slope * (t[-1] - t[0])
-    spread = np.max(np.abs(error - (slope * t + intercept)))
-    if abs(trend) > 2.0 * spread:
-        return "drifts " + ("up" if trend > 0 else "down")
+def energy_verdict(error):
+    """A drift when over the last quarter of the run the error keeps away from 0 by more than
+    twice its own spread there; bounded when it keeps coming back."""
+    late = error[-len(error) // 4:]
+    if abs(np.mean(late)) > 2.0 * np.std(late):
+        return "drifts " + ("up" if np.mean(late) > 0 else "down")
     return "bounded"
 
 
@@ -102,9 +102,12 @@ def measure_stability(papercrowd, modes_program):
     for scheme in papercrowd.SCHEMES:
         h = largest_stable_step(modes_program, scheme)
         runs[scheme] = (h, [])
+        equilibrium = papercrowd.modes(scheme=scheme).equilibrium
         for factor in STABILITY_FACTORS:
             crowd = papercrowd.Crowd(scheme=scheme, time_step=factor * h)
-            t, _, p = crowd.run(STABILITY_TICKS, every=10)
+            crowd.q[:] = equilibrium
+            crowd.q[:, 3] += STABILITY_KICK
+            t, _, p = crowd.run(STABILITY_TICKS, every=10, records=0)
             runs[scheme][1].append((factor, t, np.max(np.abs(p), axis=(1, 2))))
     return runs
 
@@ -131,7 +134,7 @@ def plot_energy(plt, energies):
     for axis, (scheme, (_, t, error)) in zip(axes, energies.items()):
         axis.plot(t, error, color=COLOURS[scheme], lw=1)
         axis.set_ylabel("ΔE (J)")
-        axis.set_title(f"{scheme}: {energy_verdict(t, error)}", fontsize=10)
+        axis.set_title(f"{scheme}: {energy_verdict(error)}", fontsize=10)
         axis.grid(True, alpha=0.3)
     axes[-1].set_xlabel(f"time (s): 10^5 steps of {ENERGY_STEP} s")
     figure.suptitle("Energy error, gains and drives at 0, gravity on")
@@ -151,8 +154,9 @@ def plot_stability(plt, runs):
     for axis in axes[1]:
         axis.set_xlabel("time (s)")
     for axis in axes[:, 0]:
-        axis.set_ylabel("largest |p| in the crowd")
-    figure.suptitle("The demo's crowd just below and just above the largest stable step")
+        axis.set_ylabel("largest |p| (kg m²/s)")
+    figure.suptitle("The figure of diagonal 0 nudged from its equilibrium, just below and just\n"
+                    "above the largest stable step")
     figure.tight_layout()
     figure.savefig(DOCS / "scheme-stability.png", dpi=100)
 
@@ -168,11 +172,11 @@ def tables(errors, energies, runs):
             f"| `{scheme}` | {h[0]:.4g} to {h[-1]:.4g} | {', '.join(f'{x:.2e}' for x in e)} "
             f"| {', '.join(f'{s:.2f}' for s in np.log2(e[:-1] / e[1:]))} "
             f"| {fitted_slope(h, e):.2f} |")
-    lines += ["", "| scheme | E at the start (J) | ΔE after 10^5 steps (J) | largest \\|ΔE\\| (J) "
-              "| the error |", "|---|---|---|---|---|"]
+    lines += ["", "| scheme | E at the start (J) | ΔE after 10^5 steps (J) "
+              "| largest \\|ΔE\\| (J) | the error |", "|---|---|---|---|---|"]
     for scheme, (start, t, error) in energies.items():
         lines.append(f"| `{scheme}` | {start:.4f} | {error[-1]:+.4g} | "
-                     f"{np.max(np.abs(error)):.4g} | {energy_verdict(t, error)} |")
+                     f"{np.max(np.abs(error)):.4g} | {energy_verdict(error)} |")
     lines += ["", "| scheme | largest stable step (s) | largest \\|p\\| over the last tenth, "
               f"at {STABILITY_FACTORS[0]} × | at {STABILITY_FACTORS[1]} × |", "|---|---|---|---|"]
     for scheme, (h, runs_of_scheme) in runs.items():

@@ -102,7 +102,8 @@ MODES_CASES = [
     (dict(diagonal=19), "diagonal must be 0..18"),
     (dict(diagonal=-1), "diagonal must be 0..18"),
     (dict(time_step=0.0), "time_step must be finite and positive"),
-    (dict(scheme="euler"), "scheme must be one of demo, heun, semi-implicit-euler, rk4, not 'euler'"),
+    (dict(scheme="euler"),
+     "scheme must be one of demo, heun, semi-implicit-euler, rk4, not 'euler'"),
 ]
 
 

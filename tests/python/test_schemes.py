@@ -99,3 +99,25 @@ def test_each_scheme_converges_at_its_order(papercrowd, scheme, largest, low, hi
               for i in range(3)]
     slopes = np.log2(np.array(errors[:-1]) / np.array(errors[1:]))
     assert np.all((low < slopes) & (slopes < high)), (scheme, errors, slopes)
+
+
+def test_energy_errors_under_gravity_alone_rank_as_the_schemes_do(papercrowd):
+    """4000 steps of 0.005 s of the free figure released from its PD pose: rk4 keeps its energy
+    best, then heun, then semi-implicit Euler, whose error wanders both ways, while the demo's
+    scheme gains energy steadily (its |R(iy)| > 1)."""
+    model = free_model(papercrowd)
+    largest = {}
+    for scheme in ("rk4", "heun", "semi-implicit-euler", "demo"):
+        crowd = papercrowd.Crowd(model, scheme, 0.005)
+        crowd.q[:] = model.target_angle
+        start = sum(papercrowd.energy(crowd.q[0], crowd.p[0], model))
+        _, q, p = crowd.run(2000, every=100, records=0)
+        error = np.array([sum(papercrowd.energy(q[i, 0], p[i, 0], model)) - start
+                          for i in range(len(q))])
+        largest[scheme] = np.max(np.abs(error))
+        if scheme == "demo":
+            assert error[-1] > 5.0 and error[-1] > error[len(error) // 2] > 0.0, error
+        if scheme == "semi-implicit-euler":
+            assert error.min() < 0.0 < error.max(), error
+    assert largest["rk4"] < largest["heun"] < largest["semi-implicit-euler"] < largest["demo"]
+    assert largest["rk4"] < 5e-3, largest
