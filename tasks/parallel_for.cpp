@@ -17,6 +17,7 @@ static int splitRanges(int start[maxPoolThreads + 1], int count, int grain, int 
 #include <sched.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -56,9 +57,12 @@ struct Pool {
 Pool& pool = *new Pool;
 
 // Spins about a millisecond on `ready`, yielding the core each time, before the caller sleeps.
+// The clock bounds it as well as the count: on a busy machine each yield may give the core away
+// for a whole time slice, and 4000 of them would keep an idle thread awake for seconds.
 template <typename Ready>
 bool spinUntil(Ready ready) {
-  for (int spin = 0; spin < 4000; ++spin) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+  for (int spin = 0; spin < 4000 && std::chrono::steady_clock::now() < until; ++spin) {
     if (ready()) {
       return true;
     }
