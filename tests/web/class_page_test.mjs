@@ -303,9 +303,10 @@ const checks = {
     const before = middle(await heldFrame(page));
     for (let i = 0; i < 40; ++i) await page.tap(button(101));
     const flown = middle(await runTo(page, 23));
+    assert.ok(Math.abs((await controls(page)).camera[2] - (100 - 40)) < 1e-6,
+              `camera at ${(await controls(page)).camera[2]} after forty taps`);
     assert.ok(flown.meanSaturation > 1.5 * before.meanSaturation,
               `saturation ${before.meanSaturation} -> ${flown.meanSaturation}`);
-    assert.ok(Math.abs((await controls(page)).camera[2] - (100 - 40)) < 1e-6);
     // Back at the start, where the whole crowd is in view, to look around.
     await page.tap('#reset');
 
