@@ -181,6 +181,11 @@ PAPERCROWD_ALWAYS_INLINE V directSin(const SineTable& table, const V& x) {
 #else
 template <typename V>
 constexpr bool gathersSamples = false;
+// Declared for the passes' discarded branch; never instantiated where no lanes gather.
+template <typename V, typename State>
+bool allWithinDirectReach(const State& x);
+template <typename V>
+V directSin(const SineTable& table, const V& x);
 #endif
 
 // One value per joint for every lane: the lanes' angles, momenta or rates.
