@@ -101,7 +101,7 @@ static void BM_StepFigure(benchmark::State& state) {
 BENCHMARK(BM_StepFigure);
 
 // One tick of the program's crowd at each lane width: 1 is the one-figure-at-a-time tick, 2 SSE2,
-// 4 AVX2 (a width the machine lacks runs as its widest; the label says which ran).
+// 4 AVX2, 8 AVX-512 (a width the machine lacks runs as its widest; the label says which ran).
 static void BM_CrowdTick(benchmark::State& state) {
   prepareCrowd();
   crowd.laneWidth = static_cast<int>(state.range(0));
@@ -112,12 +112,12 @@ static void BM_CrowdTick(benchmark::State& state) {
   state.SetLabel(std::to_string(crowdLaneWidth(crowd.laneWidth)) + " lanes");
   crowd.laneWidth = 0;
 }
-BENCHMARK(BM_CrowdTick)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdTick)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
 
-// The same tick in each of the other schemes, BM_CrowdTick/SCHEME/WIDTH, on a copy of the
-// program's crowd (BM_CrowdTick/1, /2 and /4 are the demo scheme's). Every 200 ticks the copy
-// starts again from the program's crowd, so that a scheme that lets the crowd grow at this step
-// is timed on finite states.
+// The same tick in each scheme, BM_CrowdTick/SCHEME/WIDTH, on a copy of the program's crowd
+// (BM_CrowdTick/demo/WIDTH times what BM_CrowdTick/WIDTH does, by the name every scheme has). Every
+// 200 ticks the copy starts again from the program's crowd, so that a scheme that lets the crowd
+// grow at this step is timed on finite states.
 static void crowdTickOfScheme(benchmark::State& state, Scheme scheme, int width) {
   prepareCrowd();
   static Crowd copy;
@@ -141,8 +141,7 @@ static void crowdTickOfScheme(benchmark::State& state, Scheme scheme, int width)
 }
 static const bool schemeTicksRegistered = [] {
   for (int s = 0; s < schemeCount; ++s) {
-    if (static_cast<Scheme>(s) == Scheme::Demo) continue;
-    for (int width : {1, 2, 4}) {
+    for (int width : {1, 2, 4, 8}) {
       const std::string name =
           std::string("BM_CrowdTick/") + schemeNames[s] + "/" + std::to_string(width);
       benchmark::RegisterBenchmark(name.c_str(), crowdTickOfScheme, static_cast<Scheme>(s), width)

@@ -26,8 +26,11 @@
 // N doubles in one vector register, with GCC's vector extensions: each operation rounds every lane
 // as the same operation on one double would. Where they are missing the lanes are plain arrays
 // (ArrayLanes in lanes.h), which round the same way.
+// PAPERCROWD_VECTOR_OF_INTS gives as many 32-bit ints, for the lanes' table indices.
 #if defined(__GNUC__)
 #define PAPERCROWD_VECTOR_LANES 1
 #define PAPERCROWD_VECTOR_OF_DOUBLES(name, lanes) \
   typedef double name __attribute__((vector_size((lanes) * sizeof(double))))
+#define PAPERCROWD_VECTOR_OF_INTS(name, lanes) \
+  typedef int name __attribute__((vector_size((lanes) * sizeof(int))))
 #endif

@@ -16,6 +16,12 @@ using Lanes2 = ArrayLanes<2>;
 
 int widestCrowdLanes() {
   static const int widest = [] {
+#if defined(PAPERCROWD_AVX512_LANES)
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+        __builtin_cpu_supports("avx512vl")) {
+      return 8;
+    }
+#endif
 #if defined(PAPERCROWD_AVX2_LANES)
     if (__builtin_cpu_supports("avx2")) {
       return 4;
@@ -28,24 +34,32 @@ int widestCrowdLanes() {
 
 int crowdLaneWidth(int requested) {
   const int widest = widestCrowdLanes();
-  const bool known = requested == 1 || requested == 2 || requested == 4;
+  const bool known = requested == 1 || requested == 2 || requested == 4 || requested == 8;
   return known && requested <= widest ? requested : widest;
 }
 
 int stepFigureRange(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
                     FigureState angles[], int limbMode, int torsoMode, Scheme scheme, double h,
                     int lanes, int first, int end) {
+  // A machine that runs a width runs every narrower one. The widest group's width is returned.
   int stepped = 1;
   int i = first;
-  if (lanes == 4) {
-    for (; i + 4 <= end; i += 4) {
-      stepped =
-          stepLaneGroupAvx2(model, workspace, momenta, angles, limbMode, torsoMode, scheme, h, i);
+  auto keep = [&stepped](int width) { stepped = width > stepped ? width : stepped; };
+  if (lanes >= 8) {
+    for (; i + 8 <= end; i += 8) {
+      keep(stepLaneGroupAvx512(model, workspace, momenta, angles, limbMode, torsoMode, scheme, h,
+                               i));
     }
-  } else if (lanes == 2) {
+  }
+  if (lanes >= 4) {
+    for (; i + 4 <= end; i += 4) {
+      keep(stepLaneGroupAvx2(model, workspace, momenta, angles, limbMode, torsoMode, scheme, h, i));
+    }
+  }
+  if (lanes >= 2) {
     for (; i + 2 <= end; i += 2) {
-      stepped = stepLaneGroup<Lanes2>(model, workspace, momenta, angles, limbMode, torsoMode,
-                                      scheme, h, i);
+      keep(stepLaneGroup<Lanes2>(model, workspace, momenta, angles, limbMode, torsoMode, scheme, h,
+                                 i));
     }
   }
   for (; i < end; ++i) {
@@ -54,6 +68,13 @@ int stepFigureRange(const FigureModel& model, FigureWorkspace& workspace, Figure
   }
   return stepped;
 }
+
+#if !defined(PAPERCROWD_AVX512_LANES)
+int stepLaneGroupAvx512(const FigureModel&, FigureWorkspace&, FigureState[], FigureState[], int,
+                        int, Scheme, double, int) {
+  return 0;
+}
+#endif
 
 #if !defined(PAPERCROWD_AVX2_LANES)
 int stepLaneGroupAvx2(const FigureModel&, FigureWorkspace&, FigureState[], FigureState[], int, int,

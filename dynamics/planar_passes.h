@@ -56,10 +56,21 @@ inline void addInertia(PlanarInertiaOf<V>& sum, const PlanarInertiaOf<V>& term) 
 // The passes, in the order the evaluation runs them; the general path has the same passes in
 // full six-dimensional algebra.
 
-// Sine and cosine of every joint angle.
+// Sine and cosine of every joint angle: in vector instructions where the lanes gather and every
+// angle is within reach, else lane by lane.
 template <typename V, typename State>
 inline void trigonometryPass(PlanarBodyOf<V> bodies[jointCount], const SineTable& table,
                              const State& q) {
+  if constexpr (gathersSamples<V>) {
+    if (allWithinDirectReach<V>(q)) {
+      forEachOutward([&](auto body) {
+        constexpr int k = decltype(body)::value;
+        bodies[k].sinQ = directSin(table, q[k]);
+        bodies[k].cosQ = directSin(table, 1.5707963267948966 - q[k]);
+      });
+      return;
+    }
+  }
   forEachOutward([&](auto body) {
     constexpr int k = decltype(body)::value;
     bodies[k].sinQ = laneSin(table, q[k]);

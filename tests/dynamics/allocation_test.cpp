@@ -104,10 +104,10 @@ TEST(Allocation, CountersSeeAllocations) {
   EXPECT_EQ(allocations.load(), 2);
 }
 
-// At every lane width: one figure at a time, two lanes, and the widest this machine has.
+// At every lane width: one figure at a time, two and four lanes, and the widest this machine has.
 TEST(Allocation, SteppingTheCrowdAllocatesNothing) {
   startTheCrowd();
-  for (int lanes : {1, 2, 0}) {
+  for (int lanes : {1, 2, 4, 0}) {
     crowd.laneWidth = lanes;
     tick(0, 0);
     counting = true;

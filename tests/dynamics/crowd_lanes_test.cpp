@@ -100,7 +100,7 @@ TEST_P(CrowdLanes, EveryFigureEndsWithTheOneFigureStepsBits) {
   const Scheme scheme = std::get<0>(GetParam());
   const int lanes = std::get<1>(GetParam());
   if (widestCrowdLanes() < lanes) {
-    GTEST_SKIP() << "this processor has no " << lanes << "-lane path (AVX2)";
+    GTEST_SKIP() << "this processor has no " << lanes << "-lane path (AVX2, AVX-512)";
   }
   fillFromTable(alone, scheme);
   fillFromTable(sideBySide, scheme);
@@ -123,12 +123,67 @@ INSTANTIATE_TEST_SUITE_P(SchemesAndWidths, CrowdLanes,
                          ::testing::Combine(::testing::Values(Scheme::Demo, Scheme::Heun,
                                                               Scheme::SemiImplicitEuler,
                                                               Scheme::Rk4),
-                                            ::testing::Values(1, 2, 4)),
+                                            ::testing::Values(1, 2, 4, 8)),
                          schemeAndWidth);
 
+// Angles at the edges of the table's direct lookup, which the wide lanes take in vector
+// instructions for every lane at once: just inside and just outside 2^30 - 1 whole turns, beyond
+// 2^30, huge, infinite and NaN, a signed zero and a tiny negative angle. A group with any such
+// lane looks its angles up one by one, and the others keep the vector lookup; every figure ends
+// with the one-figure step's bits.
+TEST(CrowdLanesEdges, AnglesAtTheTablesReachGiveTheOneFigureBits) {
+  const double turn = 6.283185307179586;
+  const double reach = 1073741823.0 * turn;
+  const double edges[] = {std::nextafter(reach, 0.0),
+                          reach,
+                          -std::nextafter(reach, 0.0),
+                          -reach,
+                          1073741824.0 * turn,
+                          std::nextafter(1073741824.0 * turn, 0.0),
+                          1e300,
+                          INFINITY,
+                          NAN,
+                          -0.0,
+                          -1e-7,
+                          0.0};
+  constexpr int edgeCount = sizeof(edges) / sizeof(edges[0]);
+  static FigureWorkspace one, group;
+  for (int lanes : {4, 8}) {
+    if (widestCrowdLanes() < lanes) {
+      continue;
+    }
+    SCOPED_TRACE(std::to_string(lanes) + " lanes");
+    fillFromTable(alone, Scheme::Demo);
+    for (int i = 0; i < figureCount; ++i) {
+      // Every third figure at rest in the zero pose but for one edge angle, some with none.
+      if (i % 3 == 0) {
+        alone.jointMomenta[i] = FigureState{};
+        alone.jointAngles[i] = FigureState{};
+        if (i % 2 == 0) alone.jointAngles[i][(i / 3) % jointCount] = edges[(i / 6) % edgeCount];
+      }
+    }
+    sideBySide = alone;
+    one = group = FigureWorkspace{};
+    for (int tick = 0; tick < 3; ++tick) {
+      for (int i = 0; i < figureCount; ++i) {
+        stepFigure(alone.model, one, alone.jointMomenta[i], alone.jointAngles[i], 1, 1,
+                   i / crowdColumns, i % crowdColumns, Scheme::Demo, alone.timeStep);
+      }
+      ASSERT_EQ(
+          stepFigureRange(sideBySide.model, group, sideBySide.jointMomenta, sideBySide.jointAngles,
+                          1, 1, Scheme::Demo, sideBySide.timeStep, lanes, 0, figureCount),
+          lanes);
+    }
+    alone.torques = one.torques;
+    sideBySide.torques = group.torques;
+    expectSameCrowds(alone, sideBySide);
+  }
+}
+
 // The portable lanes, plain arrays of doubles, which a compiler without vector extensions steps
-// the crowd in: the one-figure step's bits at two and at four lanes (a width such a build never
-// runs, checked here all the same), in every scheme.
+// the crowd in: the one-figure step's bits at two, four and eight lanes (widths such a build never
+// runs, checked here all the same; the figures past the last group of eight step alone), in every
+// scheme.
 template <int N>
 void expectArrayLanesGiveTheOneFigureBits(Scheme scheme) {
   const FigureModel& model = labModel();
@@ -139,11 +194,16 @@ void expectArrayLanesGiveTheOneFigureBits(Scheme scheme) {
   stepEachFigure(alone, one, model, scheme);
   for (const auto& m : driveModes) {
     for (int tick = 0; tick < 5; ++tick) {
-      for (int first = 0; first < figureCount; first += N) {
+      int first = 0;
+      for (; first + N <= figureCount; first += N) {
         ASSERT_EQ(
             stepLaneGroup<ArrayLanes<N>>(model, arrays, sideBySide.jointMomenta,
                                          sideBySide.jointAngles, m[0], m[1], scheme, 0.0105, first),
             N);
+      }
+      for (; first < figureCount; ++first) {
+        stepFigure(model, arrays, sideBySide.jointMomenta[first], sideBySide.jointAngles[first],
+                   m[0], m[1], first / crowdColumns, first % crowdColumns, scheme, 0.0105);
       }
     }
   }
@@ -151,24 +211,30 @@ void expectArrayLanesGiveTheOneFigureBits(Scheme scheme) {
   expectSameCrowds(alone, sideBySide);
 }
 
-TEST(CrowdLanesPortable, ArraysOfTwoAndFourGiveTheOneFigureBits) {
+TEST(CrowdLanesPortable, ArraysOfTwoFourAndEightGiveTheOneFigureBits) {
   for (int s = 0; s < schemeCount; ++s) {
     SCOPED_TRACE(schemeNames[s]);
     expectArrayLanesGiveTheOneFigureBits<2>(static_cast<Scheme>(s));
     expectArrayLanesGiveTheOneFigureBits<4>(static_cast<Scheme>(s));
+    expectArrayLanesGiveTheOneFigureBits<8>(static_cast<Scheme>(s));
   }
 }
 
-// A machine without AVX2 takes the two-lane path: asking for four there gives two, and asking for
-// two gives two on any machine.
+// A machine without AVX2 takes the two-lane path: asking for four or eight there gives two, and
+// asking for two gives two on any machine. AVX-512 needs all of F, DQ and VL.
 TEST(CrowdLanesChoice, AskedWidthsAndTheWidest) {
+  const int widest = widestCrowdLanes();
   EXPECT_EQ(crowdLaneWidth(2), 2);
   EXPECT_EQ(crowdLaneWidth(1), 1);
-  EXPECT_EQ(crowdLaneWidth(4), widestCrowdLanes());
-  EXPECT_EQ(crowdLaneWidth(3), widestCrowdLanes()) << "an unknown width becomes the widest";
-  EXPECT_EQ(crowdLaneWidth(0), widestCrowdLanes());
+  EXPECT_EQ(crowdLaneWidth(4), widest >= 4 ? 4 : widest);
+  EXPECT_EQ(crowdLaneWidth(8), widest);
+  EXPECT_EQ(crowdLaneWidth(3), widest) << "an unknown width becomes the widest";
+  EXPECT_EQ(crowdLaneWidth(16), widest) << "an unknown width becomes the widest";
+  EXPECT_EQ(crowdLaneWidth(0), widest);
 #if defined(__x86_64__) && !defined(_WIN32)
-  EXPECT_EQ(widestCrowdLanes(), __builtin_cpu_supports("avx2") ? 4 : 2);
+  const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+                      __builtin_cpu_supports("avx512vl");
+  EXPECT_EQ(widest, avx512 ? 8 : __builtin_cpu_supports("avx2") ? 4 : 2);
 #endif
 }
 

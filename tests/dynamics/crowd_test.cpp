@@ -180,7 +180,7 @@ void expectSameBits(const Crowd& expected, const Crowd& actual, const char* what
 // every lane width: each figure is stepped once per tick, by whichever thread, to the same bits.
 TEST(CrowdOnThreads, EveryThreadCountGivesTheOneThreadBits) {
   for (int s = 0; s < schemeCount; ++s) {
-    for (int lanes : {1, 2, 4}) {
+    for (int lanes : {1, 2, 4, 8}) {
       setPoolThreads(1);
       startNudged(one);
       one.scheme = static_cast<Scheme>(s);
