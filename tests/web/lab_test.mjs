@@ -15,7 +15,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {runCheck, assertQuiet, phone, waitForFrames, waitInPage, heldFrame, runTo,
-        expectNothingFor} from './browser.mjs';
+        expectNothingFor, stepBy, markPixels} from './browser.mjs';
 
 const [tracePath, labTracePath] = process.argv.slice(4);
 
@@ -68,15 +68,6 @@ async function pauseAndReset(page) {
   await waitInPage(page, () => Module._papercrowd_ticks() === 0, 10000);
 }
 
-// Runs n more ticks on a paused page and waits until the plot has been drawn at the last.
-async function stepBy(page, n) {
-  const target = await page.evaluate((k) => {
-    for (let i = 0; i < k; ++i) Module._papercrowd_step();
-    return Module._papercrowd_ticks() + k;
-  }, n);
-  await waitInPage(page, (t) => window.energyPlot.tick === t, 120000, target);
-}
-
 // Every record's angles and momenta against the native lab trace of the same phases.
 async function assertSameAsNative(page, phases, what) {
   const states = await page.evaluate(() => Array.from({length: 100}, (_, r) =>
@@ -91,20 +82,6 @@ async function assertSameAsNative(page, phases, what) {
 }
 
 const shown = (page, id) => page.$eval(`#${id}`, (e) => e.textContent);
-
-// Pixels in the mark's orange (as the classroom test finds them), and their centre.
-function orange(picture) {
-  let count = 0, sumX = 0, sumY = 0;
-  for (let y = 0; y < picture.height; ++y)
-    for (let x = 0; x < picture.width; ++x) {
-      const [r, g, b] = picture.at(x, y);
-      if (r < 170 || b > 70 || g < 50 || g > r - 50) continue;
-      ++count;
-      sumX += x;
-      sumY += y;
-    }
-  return {count, x: sumX / count, y: sumY / count};
-}
 
 const checks = {
   // Paused at tick 150, the scheme, the step (by keys), gravity, the gains and the drive torque
@@ -256,7 +233,7 @@ const checks = {
       await page.select('#row', String(row));
       await page.select('#column', String(column));
       frame += 2;
-      const seen = orange(await runTo(page, frame));
+      const seen = markPixels(await runTo(page, frame));
       assert.ok(seen.count > 20, `figure ${row}, ${column} is not in view`);
       places[10 * row + column] = seen;
     }
@@ -274,7 +251,7 @@ const checks = {
                    `a ${how} on figure ${record}`);
       assert.match(await shown(page, 'figure'), new RegExp(`Row ${Math.floor(record / 10)}, column ${record % 10}`));
       frame += 2;
-      const mark = orange(await runTo(page, frame));
+      const mark = markPixels(await runTo(page, frame));
       assert.ok(Math.hypot(mark.x - places[record].x, mark.y - places[record].y) < 10 / box.scale,
                 `the mark is at ${mark.x}, ${mark.y}, not on figure ${record}`);
     }
