@@ -25,6 +25,17 @@ const controls = (page) => page.evaluate(() => ({
 
 const said = (page) => page.$eval('#announce', (p) => p.textContent);
 
+// Waits until a swipe's fling has run out: the page has not scrolled for ten animation frames in a
+// row. A finger put down while the page still glides lands on whatever glides under it.
+const scrollSettled = (page) => page.evaluate(() => new Promise((resolve) => {
+  let last = window.scrollY, still = 0;
+  const look = () => {
+    still = window.scrollY === last ? still + 1 : 0;
+    last = window.scrollY;
+    if (still >= 10) resolve(); else requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}));
 
 // The screens a class meets: phones both ways up, a tablet, a laptop and a projector.
 const screens = [
@@ -64,6 +75,7 @@ const checks = {
       for (let i = 1; i <= 10; ++i) await page.touchscreen.touchMove(at.x, at.y - 25 * i);
       await page.touchscreen.touchEnd();
       await waitInPage(page, (y) => window.scrollY !== y, 10000, at.scrolled);
+      await scrollSettled(page);
     }
     assert.deepEqual(await page.evaluate(() => window.keysSent), [], 'a swipe pressed a button');
     assert.deepEqual(await controls(page), before);
