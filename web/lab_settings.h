@@ -16,8 +16,8 @@ struct LabSettings {
   double driveTorque;  // N m, the size of every drive that is on
 };
 
-// What the sliders span. A step of 0.02 s blows the demo's crowd up within seconds: the lesson of
-// a step too large for its scheme.
+// What the sliders span. A step of 0.02 s, or the gains three times the demo's, blows the demo's
+// crowd up within seconds: the lesson of a step too large for its gains and scheme.
 constexpr double labTimeStepRange[2] = {0.001, 0.02};
 constexpr double labGravityRange[2] = {0, 25};
 constexpr double labGainScaleRange[2] = {0, 3};
