@@ -100,7 +100,7 @@ const checks = {
     await slide(page, 'lab-drive', 50);
     assert.deepEqual(await lab(page), [3, 0.005, 1.6, 0.5, 50]);
     assert.deepEqual(await Promise.all(['step', 'gravity', 'gains', 'drive'].map(
-        (name) => shown(page, `lab-${name}-value`))), ['0.005 s', '1.6 m/s²', '0.5', '50 N m']);
+        (name) => shown(page, `lab-${name}-value`))), ['0.005 s', '1.6 m/s²', '× 0.5', '50 N m']);
     await stepBy(page, 150);
     const changed = [150, modelFile({gravity: 1.6, gains: 0.5, drive: 50}), 'rk4', 0.005];
     await assertSameAsNative(page, [demo(150), changed], 'after the change');
