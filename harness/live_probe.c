@@ -4,8 +4,9 @@
 //
 // PAPERCROWD_PROBE_OUT names a file; on every SIGUSR1, and at exit, one line is appended:
 //   seconds ticks frames tickSeconds frameSeconds tickAllocations frameAllocations
-//   programTickAllocations programFrameAllocations allAllocations
+//   programTickAllocations programFrameAllocations allAllocations tickCpuSeconds frameCpuSeconds
 // seconds: the monotonic clock; tick/frameSeconds: time spent inside the callbacks;
+// tick/frameCpuSeconds: the program thread's CPU time inside them (waits for the GL not counted);
 // tick/frameAllocations: allocations made on the program's thread while a callback ran, by
 // anyone (the GL driver included); program...: those of them that the program's own code asked
 // for, i.e. whose innermost caller outside the C and C++ runtimes lies in the executable (only
@@ -39,7 +40,7 @@ static Callback programDisplay;
 
 static uint64_t ticks, frames, tickAllocations, frameAllocations;
 static uint64_t programTickAllocations, programFrameAllocations;
-static double tickSeconds, frameSeconds;
+static double tickSeconds, frameSeconds, tickCpuSeconds, frameCpuSeconds;
 static uint64_t allAllocations;  // every thread: updated atomically
 static int tracingCallers;       // PAPERCROWD_PROBE_CALLERS set: attribute each allocation (slow)
 static __thread int insideCallback;  // 1 in the idle callback, 2 in the display callback
@@ -185,16 +186,23 @@ static double nowSeconds(void) {
   return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
 }
 
+static double threadCpuSeconds(void) {
+  struct timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
+}
+
 static void writeReport(void) {
   const char* path = getenv("PAPERCROWD_PROBE_OUT");
   if (path == NULL) return;
   char line[320];
   const int length = snprintf(
-      line, sizeof line, "%.6f %llu %llu %.6f %.6f %llu %llu %llu %llu %llu\n", nowSeconds(),
-      (unsigned long long)ticks, (unsigned long long)frames, tickSeconds, frameSeconds,
-      (unsigned long long)tickAllocations, (unsigned long long)frameAllocations,
+      line, sizeof line, "%.6f %llu %llu %.6f %.6f %llu %llu %llu %llu %llu %.6f %.6f\n",
+      nowSeconds(), (unsigned long long)ticks, (unsigned long long)frames, tickSeconds,
+      frameSeconds, (unsigned long long)tickAllocations, (unsigned long long)frameAllocations,
       (unsigned long long)programTickAllocations, (unsigned long long)programFrameAllocations,
-      (unsigned long long)__atomic_load_n(&allAllocations, __ATOMIC_RELAXED));
+      (unsigned long long)__atomic_load_n(&allAllocations, __ATOMIC_RELAXED), tickCpuSeconds,
+      frameCpuSeconds);
   const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND, 0644);
   if (fd < 0) return;
   if (length > 0 && write(fd, line, (size_t)length) < 0) {
@@ -257,11 +265,12 @@ static void idleWrapper(void) {
     reportWanted = 0;
     writeReport();
   }
-  const double start = nowSeconds();
+  const double start = nowSeconds(), cpuStart = threadCpuSeconds();
   insideCallback = 1;
   programIdle();
   insideCallback = 0;
   tickSeconds += nowSeconds() - start;
+  tickCpuSeconds += threadCpuSeconds() - cpuStart;
   ++ticks;
 }
 
@@ -287,11 +296,12 @@ static void reportRenderer(void) {
 static void displayWrapper(void) {
   if (holding) return;
   if (frames == 0) reportRenderer();
-  const double start = nowSeconds();
+  const double start = nowSeconds(), cpuStart = threadCpuSeconds();
   insideCallback = 2;
   programDisplay();
   insideCallback = 0;
   frameSeconds += nowSeconds() - start;
+  frameCpuSeconds += threadCpuSeconds() - cpuStart;
   ++frames;
   if (holdFrame != 0 && frames == holdFrame) hold();
 }

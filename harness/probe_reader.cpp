@@ -41,7 +41,7 @@ static std::vector<ProbeReading> readingsInFile(const std::string& path) {
     ProbeReading r;
     if (fields >> r.seconds >> r.ticks >> r.frames >> r.tickSeconds >> r.frameSeconds >>
         r.tickAllocations >> r.frameAllocations >> r.programTickAllocations >>
-        r.programFrameAllocations >> r.allAllocations)
+        r.programFrameAllocations >> r.allAllocations >> r.tickCpuSeconds >> r.frameCpuSeconds)
       readings.push_back(r);
   }
   return readings;

@@ -20,6 +20,8 @@ struct ProbeReading {
   std::uint64_t programTickAllocations = 0;   // of those, asked for by the program's own code
   std::uint64_t programFrameAllocations = 0;  // (only when callers are traced)
   std::uint64_t allAllocations = 0;           // every thread, since start
+  double tickCpuSeconds = 0;   // the program thread's CPU time inside the idle callback
+  double frameCpuSeconds = 0;  // and inside the display callback (waits for the GL not counted)
 };
 
 struct Probe {

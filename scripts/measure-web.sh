@@ -3,6 +3,10 @@
 # - frames per second of the page in headless Chromium with SwiftShader, the browser's 60 Hz cap
 #   lifted (bench/measure_web.mjs), and of the desktop demo under Xvfb with llvmpipe
 #   (papercrowd-measure-live);
+# - the page's own main-thread time per frame at the browser's pace, split into the ticks, the
+#   drawing and the panel (wall time on the page's clock, then as CPU time from Chromium's trace),
+#   against the CPU time per frame of the desktop demo's thread (its ticks and its drawScene, the
+#   GL driver's work in it included);
 # - ticks per second of the dynamics as WebAssembly under node against native: the trace tool of
 #   each build, timed over two lengths so that start-up cancels out;
 # - the page's time to its first frame, on loopback and throttled to 1.6 Mbit/s
@@ -18,10 +22,10 @@ cmake --build build -j2 --target papercrowd-measure-live papercrowd-trace >/dev/
 
 # Three rounds, taking turns, so that a busy spell of the machine falls on both.
 for round in 1 2 3; do
-  echo "== round $round: page, headless Chromium"
+  echo "== round $round: page, headless Chromium (load $(cut -d' ' -f1-3 /proc/loadavg))"
   node bench/measure_web.mjs build-web "$seconds"
-  echo "== round $round: desktop demo, Xvfb"
-  build/papercrowd-measure-live --seconds "$seconds" | grep -E "renderer|per second"
+  echo "== round $round: desktop demo, Xvfb (load $(cut -d' ' -f1-3 /proc/loadavg))"
+  build/papercrowd-measure-live --seconds "$seconds" | grep -E "renderer|per second|CPU per frame"
 done
 
 # Nanoseconds for a trace of N ticks printing only the last; the best of three runs.

@@ -15,6 +15,7 @@
 #include "energy_plot.h"
 #include "figure_mark.h"
 #include "figure_pick.h"
+#include "frame_cost.h"
 #include "idle_tick.h"
 #include "initial_momenta.h"
 #include "joint_names.h"
@@ -219,11 +220,12 @@ EMSCRIPTEN_KEEPALIVE double papercrowd_energy(int age, int which) {
 EMSCRIPTEN_KEEPALIVE void papercrowd_plot(int windowTicks, int columns) {
   layOutEnergyPlot(energyPlot, energyHistory, windowTicks, columns);
 }
-// Column's lowest (high 0) or highest (high 1) value of a series: 0 kinetic, 1 potential, 2 total.
-EMSCRIPTEN_KEEPALIVE double papercrowd_plot_value(int series, int column, int high) {
+// Where the columns' lowest (high 0) or highest (high 1) values of a series lie in the program's
+// memory (maxPlotColumns doubles): 0 kinetic, 1 potential, 2 total. The page reads them there,
+// since a call per value cost the plot more than drawing it.
+EMSCRIPTEN_KEEPALIVE const double* papercrowd_plot_values(int series, int high) {
   const int s = clamp(series, 0, energySeriesCount - 1);
-  const int c = clamp(column, 0, maxPlotColumns - 1);
-  return high != 0 ? energyPlot.highest[s][c] : energyPlot.lowest[s][c];
+  return high != 0 ? energyPlot.highest[s] : energyPlot.lowest[s];
 }
 // The plot's axes: 0 the y axis's low end, 1 its high end (J), 2 the window's first tick, 3 its
 // length in ticks.
@@ -277,6 +279,18 @@ EMSCRIPTEN_KEEPALIVE void papercrowd_joint_names() {
     if (k + 1 < jointCount) names[at++] = ' ';
   }
   callJointNames(names);
+}
+
+// The page's script tells how long the panel ran (ms), and whether it drew itself again.
+EMSCRIPTEN_KEEPALIVE void papercrowd_panel_ran(double ms, int shown) {
+  addPanelTime(frameCost, ms, shown != 0);
+}
+// The page's own time since it started (frame_cost.h): 0 frames drawn, 1 the panel's redraws, then
+// ms in 2 the ticks, 3 the drawing, 4 the panel, 5 all of it.
+EMSCRIPTEN_KEEPALIVE double papercrowd_frame_cost(int k) {
+  const FrameCost& c = frameCost;
+  const double values[6] = {c.frames, c.panelShown, c.ticksMs, c.drawingMs, c.panelMs, c.totalMs};
+  return values[clamp(k, 0, 5)];
 }
 
 }  // extern "C"

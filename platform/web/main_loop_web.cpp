@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include "frame_cost.h"
 #include "page.h"
 
 LoopCallbacks loopCallbacks = {nullptr, nullptr, nullptr, nullptr, true, false, nullptr, nullptr};
@@ -14,20 +15,27 @@ void runTick() {
   if (loopCallbacks.afterTick != nullptr) loopCallbacks.afterTick();
 }
 
-void drawIfAsked() {
-  LoopCallbacks& loop = loopCallbacks;
-  if (loop.ended || !loop.redisplayPending) return;
-  loop.redisplayPending = false;
-  if (loop.display != nullptr) loop.display();
+// The frame's picture into frameCost, then the panel told, which times itself (it may also run
+// between frames).
+void drawAndShow(FrameTimer& timer, void (*draw)()) {
+  draw();
+  lap(timer, timer.drawingMs);
+  addFrame(frameCost, timer);
   tellPageStateChanged(true);
 }
 
+void drawIfAsked(FrameTimer& timer) {
+  LoopCallbacks& loop = loopCallbacks;
+  if (loop.ended || !loop.redisplayPending) return;
+  loop.redisplayPending = false;
+  if (loop.display != nullptr) drawAndShow(timer, loop.display);
+}
+
 // The crowd as it is now, drawn without moving on what the frames carry.
-void drawStill() {
+void drawStill(FrameTimer& timer) {
   LoopCallbacks& loop = loopCallbacks;
   if (loop.ended || loop.still == nullptr) return;
-  loop.still();
-  tellPageStateChanged(true);
+  drawAndShow(timer, loop.still);
 }
 
 }  // namespace
@@ -36,6 +44,7 @@ void runBrowserFrame() {
   LoopCallbacks& loop = loopCallbacks;
   LoopControl& control = loopControl;
   if (loop.ended || control.contextLost || loop.idle == nullptr) return;
+  FrameTimer timer = startFrameTimer();
   if (control.paused) {
     // Steps sent faster than frames run (a script, clicks while the context was lost) go on over
     // the next frames, at most maxTicksPerFrame a frame, so that the tab keeps drawing.
@@ -44,10 +53,11 @@ void runBrowserFrame() {
          ++tick, --control.stepsPending) {
       runTick();
     }
+    lap(timer, timer.ticksMs);
     if (loop.redisplayPending) {
-      drawIfAsked();
+      drawIfAsked(timer);
     } else if (stepped || control.stillPending) {
-      drawStill();
+      drawStill(timer);
     }
     control.stillPending = false;
     return;
@@ -59,7 +69,8 @@ void runBrowserFrame() {
   for (int tick = 0; !loop.redisplayPending && tick < maxTicksPerFrame && !loop.ended; ++tick) {
     runTick();
   }
-  drawIfAsked();
+  lap(timer, timer.ticksMs);
+  drawIfAsked(timer);
 }
 
 void runBrowserLoop(int width, int height) {

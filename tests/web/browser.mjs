@@ -16,9 +16,9 @@ const types = {
 };
 
 // Serves dir on 127.0.0.1 at a free port, as a static server does (with each file's length);
-// the names in `missing` answer 404 as if absent. Resolves to {server, url, requests}: requests
-// lists every path asked for with its status.
-export function serve(dir, {missing = []} = {}) {
+// the names in `missing` answer 404 as if absent, and `headers` go with every file. Resolves to
+// {server, url, requests}: requests lists every path asked for with its status.
+export function serve(dir, {missing = [], headers = {}} = {}) {
   const requests = [];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
@@ -32,7 +32,7 @@ export function serve(dir, {missing = []} = {}) {
     }
     requests.push({name, status: 200});
     response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                             'Content-Length': fs.statSync(file).size});
+                             'Content-Length': fs.statSync(file).size, ...headers});
     fs.createReadStream(file).pipe(response);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () =>

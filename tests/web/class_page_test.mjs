@@ -174,6 +174,28 @@ const checks = {
     await assertSameAsTrace(page);
   },
 
+  // The page's own time a frame, as scripts/measure-web.sh reads it: summed over the frames drawn
+  // (at half speed too, where the animation frames between draw nothing), every part taken, and
+  // the parts no more than the whole. Over 20 frames drawn and two redraws of the panel.
+  async frameCostSplitsTheDrawnFrames(context, {page}) {
+    await waitForFrames(page, 10);
+    await page.click('#speeds button[data-slow="2"]');
+    const read = () => page.evaluate(() => ({frames: window.probe.frames,
+        sums: [0, 1, 2, 3, 4, 5].map((k) => Module._papercrowd_frame_cost(k))}));
+    const a = await read();
+    await waitInPage(page, (frames, redraws) => window.probe.frames >= frames &&
+                               Module._papercrowd_frame_cost(1) >= redraws,
+                     60000, a.frames + 20, a.sums[1] + 2);
+    const b = await read();
+    const [frames, , ticks, drawing, panel, total] = b.sums.map((x, k) => x - a.sums[k]);
+    console.log(`${frames} frames: ticks ${ticks} ms, drawing ${drawing}, panel ${panel}, ` +
+                `all ${total}`);
+    assert.equal(frames, b.frames - a.frames, 'the frames drawn');
+    for (const [part, ms] of Object.entries({ticks, drawing, panel}))
+      assert.ok(ms > 0, `${part}: ${ms} ms`);
+    assert.ok(ticks + drawing + panel <= total + 1e-6, 'the parts no more than the whole');
+  },
+
   // The mode display follows F8 to F11, from the keyboard and the buttons, paused or not.
   async modeDisplayFollowsTheKeys(context, {page}) {
     await waitForFrames(page, 5);
@@ -221,6 +243,13 @@ const checks = {
           energyPath, [String(plotted.tick), String(record)]).toString().trim().split(' ').map(Number);
       assert.deepEqual([plotted.kinetic, plotted.potential, plotted.total], [kinetic, potential, total],
                        `record ${record} at tick ${plotted.tick}`);
+      // The line under the plot says the same, kinetic and potential in their series' colours.
+      const line = await page.$eval('#energy-values', (e) => [e.textContent,
+          ...['.kinetic', '.potential'].map((c) => e.querySelector(c)?.textContent)]);
+      const fixed = (x) => x.toFixed(2);
+      assert.deepEqual(line, [`at tick ${plotted.tick}: kinetic ${fixed(kinetic)}, potential ` +
+                              `${fixed(potential)}, total ${fixed(total)} J`,
+                              `kinetic ${fixed(kinetic)}`, `potential ${fixed(potential)}`]);
     }
   },
 
@@ -303,9 +332,10 @@ const checks = {
     const before = middle(await heldFrame(page));
     for (let i = 0; i < 40; ++i) await page.tap(button(101));
     const flown = middle(await runTo(page, 23));
+    assert.ok(Math.abs((await controls(page)).camera[2] - (100 - 40)) < 1e-6,
+              `camera at ${(await controls(page)).camera[2]} after forty taps`);
     assert.ok(flown.meanSaturation > 1.5 * before.meanSaturation,
               `saturation ${before.meanSaturation} -> ${flown.meanSaturation}`);
-    assert.ok(Math.abs((await controls(page)).camera[2] - (100 - 40)) < 1e-6);
     // Back at the start, where the whole crowd is in view, to look around.
     await page.tap('#reset');
 

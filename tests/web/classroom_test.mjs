@@ -134,13 +134,16 @@ const checks = {
     const plotted = () => page.evaluate(() => {
       const p = window.energyPlot;
       let least = Infinity, most = -Infinity;
-      for (let s = 0; s < 3; ++s)
+      for (let s = 0; s < 3; ++s) {
+        const lows = Module._papercrowd_plot_values(s, 0) / 8;
+        const highs = Module._papercrowd_plot_values(s, 1) / 8;
         for (let c = 0; c < 2048; ++c) {
-          const lo = Module._papercrowd_plot_value(s, c, 0), hi = Module._papercrowd_plot_value(s, c, 1);
+          const lo = Module.HEAPF64[lows + c], hi = Module.HEAPF64[highs + c];
           if (isNaN(lo)) continue;
           least = Math.min(least, lo);
           most = Math.max(most, hi);
         }
+      }
       return {...p, least, most, summary: document.getElementById('plot-summary').textContent};
     });
     const ranges = [];

@@ -31,8 +31,8 @@ const ToolSpec measureTool = {
     "inside over a stretch of the run: ticks and frames per second, the time of one tick and of\n"
     "one drawScene, and the heap allocations made during ticks and frames.",
     "one figure a line, 'what: value (explanation)': the renderer, the stretch measured, ticks\n"
-    "and frames per second, one tick and one drawScene in ms, their share of the time and the\n"
-    "allocations per tick and per frame",
+    "and frames per second, one tick and one drawScene in ms, the program thread's CPU time per\n"
+    "frame, their share of the time and the allocations per tick and per frame",
     measureOptions, countOf(measureOptions)};
 
 }  // namespace
@@ -50,6 +50,12 @@ static void printFigures(const ProbeReading& a, const ProbeReading& b, const std
               1000 * (b.tickSeconds - a.tickSeconds) / ticks);
   std::printf("one drawScene:          %.2f ms (1344 textured quads and the buffer swap)\n",
               1000 * (b.frameSeconds - a.frameSeconds) / frames);
+  const double tickCpu = 1000 * (b.tickCpuSeconds - a.tickCpuSeconds) / frames;
+  const double frameCpu = 1000 * (b.frameCpuSeconds - a.frameCpuSeconds) / frames;
+  // The thread's own CPU time: the GL driver's work on it counts, its waits for the GL do not.
+  std::printf(
+      "CPU per frame:          %.2f ms (program thread: %.2f in %.2f ticks, %.2f drawing)\n",
+      tickCpu + frameCpu, tickCpu, ticks / frames, frameCpu);
   std::printf("share of the time:      %.0f %% ticks, %.0f %% drawing\n",
               100 * (b.tickSeconds - a.tickSeconds) / wall,
               100 * (b.frameSeconds - a.frameSeconds) / wall);
