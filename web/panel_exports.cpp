@@ -127,7 +127,6 @@ EMSCRIPTEN_KEEPALIVE int papercrowd_torso_mode() { return crowd.torsoDriveMode; 
 EMSCRIPTEN_KEEPALIVE int papercrowd_mouse_look() { return mouseLook == -1 ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int papercrowd_context_lost() { return loopControl.contextLost ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE double papercrowd_seconds_per_tick() { return 2 * crowd.timeStep; }
-EMSCRIPTEN_KEEPALIVE double papercrowd_time() { return simulatedTime; }
 
 // The lab: the scheme (0 demo, 1 heun, 2 semi-implicit Euler, 3 rk4), the step (s), gravity
 // (m/s^2 downward), the gain scale and the drive torque (N m), each brought into its range; a
