@@ -30,11 +30,15 @@ void checkTimeStep(double h) {
   }
 }
 
-void checkArray(const py::array& array, const char* name, py::ssize_t rows, py::ssize_t columns) {
+py::array_t<double> checkArray(const py::array& array, const char* name, py::ssize_t rows,
+                               py::ssize_t columns) {
   const std::string wanted = rows > 0
                                  ? "(" + std::to_string(rows) + ", " + std::to_string(columns) + ")"
                                  : "(" + std::to_string(columns) + ",)";
-  if (!array.dtype().is(py::dtype::of<double>())) {
+  // By kind and size, not by identity: a dtype that came through pickle (from another process)
+  // or carries metadata is an equal object, not numpy's own, and either byte order will do.
+  const py::dtype dtype = array.dtype();
+  if (dtype.kind() != 'f' || dtype.itemsize() != sizeof(double)) {
     throw py::type_error(std::string(name) + " must be a float64 array, not " +
                          std::string(py::str(array.dtype())));
   }
@@ -45,12 +49,13 @@ void checkArray(const py::array& array, const char* name, py::ssize_t rows, py::
     throw py::value_error(std::string(name) + " must have shape " + wanted + ", not " +
                           std::string(py::str(py::getattr(array, "shape"))));
   }
+  return py::array_t<double>::ensure(array);
 }
 
 void readFigureState(FigureState& out, const py::array& array, const char* name) {
-  checkArray(array, name, 0, jointCount);
+  const py::array_t<double> native = checkArray(array, name, 0, jointCount);
   // Any strides: read element by element through the checked view.
-  const auto values = array.unchecked<double, 1>();
+  const auto values = native.unchecked<1>();
   for (int k = 0; k < jointCount; ++k) {
     out[k] = values(k);
   }

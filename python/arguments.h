@@ -15,8 +15,10 @@ void checkModes(int limbMode, int torsoMode);
 void checkGridPlace(int row, int column);
 // A step that is finite and positive.
 void checkTimeStep(double h);
-// A float64 array of the given shape (TypeError for another dtype, ValueError for another shape).
-void checkArray(const py::array& array, const char* name, py::ssize_t rows, py::ssize_t columns);
+// A float64 array of the given shape (TypeError for another dtype, ValueError for another shape),
+// returned in this machine's byte order: the array itself, or a copy where it has the other one.
+py::array_t<double> checkArray(const py::array& array, const char* name, py::ssize_t rows,
+                               py::ssize_t columns);
 // One figure's 13 values, a float64 array of shape (13,), copied into a FigureState.
 void readFigureState(FigureState& out, const py::array& array, const char* name);
 // A new float64 array of shape (13,) holding the state.

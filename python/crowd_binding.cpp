@@ -6,14 +6,18 @@
 #include "arguments.h"
 #include "bindings.h"
 #include "crowd.h"
+#include "ticks_in_flight.h"
+#include "without_gil.h"
 
 namespace {
 
 // A crowd of its own (crowds stepped on different threads share nothing but the read-only model
-// and sine table), and the lock that lets one step at a time reach it, whichever thread calls.
+// and sine table), the lock that lets one tick at a time reach it, whichever thread calls, and
+// the count of its ticks.
 struct PyCrowd {
   Crowd crowd;
   std::mutex stepping;
+  long long ticks = 0;  // ticks stepped since the crowd was made; read and written under stepping
 
   PyCrowd() { startCrowd(crowd, moduleModel(), ratesAtRest); }
 };
@@ -27,20 +31,42 @@ py::array_t<double> recordsView(FigureState* records, const py::object& owner) {
       &records[0][0], owner);
 }
 
+// One tick with the given modes, alone on the crowd, and counted.
+void stepOnce(PyCrowd& crowd, int limbMode, int torsoMode, double h) {
+  const TickInFlight inFlight;
+  const std::lock_guard<std::mutex> lock(crowd.stepping);
+  crowd.crowd.limbDriveMode = limbMode;
+  crowd.crowd.torsoDriveMode = torsoMode;
+  crowd.crowd.timeStep = h;
+  stepCrowd(crowd.crowd);
+  ++crowd.ticks;
+}
+
 void step(PyCrowd& crowd, long long ticks, int limbMode, int torsoMode, double h) {
   if (ticks < 0) {
     throw py::value_error("ticks must be 0 or more, not " + std::to_string(ticks));
   }
   checkModes(limbMode, torsoMode);
   checkTimeStep(h);
-  py::gil_scoped_release released;
-  const std::lock_guard<std::mutex> lock(crowd.stepping);
-  crowd.crowd.limbDriveMode = limbMode;
-  crowd.crowd.torsoDriveMode = torsoMode;
-  crowd.crowd.timeStep = h;
-  for (long long tick = 0; tick < ticks; ++tick) {
-    stepCrowd(crowd.crowd);
+  bool interrupted = false;
+  {
+    WithoutGil released;
+    for (long long tick = 0; tick < ticks; ++tick) {
+      if (released.interrupted()) {
+        interrupted = true;
+        break;
+      }
+      stepOnce(crowd, limbMode, torsoMode, h);
+    }
   }
+  if (interrupted) {
+    throw py::error_already_set();
+  }
+}
+
+long long ticksStepped(PyCrowd& crowd) {
+  const std::lock_guard<std::mutex> lock(crowd.stepping);
+  return crowd.ticks;
 }
 
 }  // namespace
@@ -76,6 +102,8 @@ disturb each other.
             return recordsView(self.cast<PyCrowd&>().crowd.jointMomenta, self);
           },
           "Generalized momenta, kg m^2/s: float64 view of shape (100, 13).")
+      .def_property_readonly("ticks", &ticksStepped,
+                             "Ticks stepped since the crowd was made (an int, 0 at the start).")
       .def("step", &step, py::arg("ticks") = 1, py::arg("limb_mode") = 0, py::arg("torso_mode") = 0,
            py::arg("time_step") = timeStep, R"doc(
 Advance every figure by `ticks` ticks, as the demo's idle tick does.
@@ -83,6 +111,9 @@ Advance every figure by `ticks` ticks, as the demo's idle tick does.
 One tick steps the records in order 0..99, each by two steps of `time_step` seconds
 (three evaluations of the equations of motion), with its drives set from the two modes and
 its diagonal. Runs in C++ with the GIL released; the crowd's q and p change in place.
+
+Ctrl-C stops it within about 0.1 s, between two ticks, and raises KeyboardInterrupt: the
+crowd is then at a whole tick, and its ticks attribute tells which.
 
 ticks: 0 or more.
 limb_mode: 0 drives the limbs of the figures on diagonals 10..18, 1 those on 0..9.

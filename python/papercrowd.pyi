@@ -24,9 +24,13 @@ class Crowd:
     @property
     def p(self) -> FloatArray:
         """Generalized momenta, kg m^2/s, shape (100, 13); a writable view."""
+    @property
+    def ticks(self) -> int:
+        """Ticks stepped since the crowd was made."""
     def step(self, ticks: int = 1, limb_mode: int = 0, torso_mode: int = 0,
              time_step: float = 0.0105) -> None:
-        """ticks >= 0; limb_mode 0 or 1; torso_mode -1, 0 or 1; time_step finite, > 0 (s)."""
+        """ticks >= 0; limb_mode 0 or 1; torso_mode -1, 0 or 1; time_step finite, > 0 (s).
+        Ctrl-C stops it at a whole tick with KeyboardInterrupt."""
 
 def derivatives(q: FloatArray, p: FloatArray, row: int, column: int, limb_mode: int = 0,
                 torso_mode: int = 0) -> Tuple[FloatArray, FloatArray]:

@@ -17,7 +17,9 @@ static int splitRanges(int start[maxPoolThreads + 1], int count, int grain, int 
 #include <sched.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -30,12 +32,12 @@ namespace {
 // takes to wake a sleeping thread, so each side first spins a while on those two before it sleeps
 // on `lock`.
 struct Pool {
-  std::mutex busy;  // held by the one parallelFor on the pool
+  std::mutex busy;  // held by the one parallelFor on the pool, by setPoolThreads and across fork
   std::mutex lock;
   std::condition_variable start;
   std::condition_variable done;
   std::thread workers[maxPoolThreads];
-  int workerCount = 0;              // threads besides the caller's
+  std::atomic<int> workerCount{0};  // threads besides the caller's; changed while holding busy
   std::atomic<long> generation{0};  // counts parallelFor calls; a change wakes the workers
   std::atomic<int> pending{0};      // workers still running their range
   std::atomic<bool> stopping{false};
@@ -45,15 +47,22 @@ struct Pool {
   RangeTask task = nullptr;
   void* context = nullptr;
 
-  ~Pool();
+  Pool();
 };
 
-Pool pool;
+// Never destroyed. Stopping the workers at exit would race with a thread still inside a
+// parallelFor then (a Python daemon thread goes on stepping while the interpreter shuts down):
+// its workers would leave with its ranges undone, and it would wait for them for ever. The
+// process's end stops them instead.
+Pool& pool = *new Pool;
 
 // Spins about a millisecond on `ready`, yielding the core each time, before the caller sleeps.
+// The clock bounds it as well as the count: on a busy machine each yield may give the core away
+// for a whole time slice, and 4000 of them would keep an idle thread awake for seconds.
 template <typename Ready>
 bool spinUntil(Ready ready) {
-  for (int spin = 0; spin < 4000; ++spin) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+  for (int spin = 0; spin < 4000 && std::chrono::steady_clock::now() < until; ++spin) {
     if (ready()) {
       return true;
     }
@@ -101,8 +110,6 @@ void stopWorkers() {
   pool.stopping.store(false, std::memory_order_release);
 }
 
-Pool::~Pool() { stopWorkers(); }
-
 // The cores this process may run on (taskset narrows them), else every core of the machine.
 int usableCores() {
   cpu_set_t cores;
@@ -112,15 +119,33 @@ int usableCores() {
   return static_cast<int>(std::thread::hardware_concurrency());
 }
 
-// A child forked from a process with a running pool (Python's multiprocessing does this) has
-// none of its threads: it forgets them, without joining, and runs on its one thread until it
-// starts a pool of its own.
-void forgetWorkersInChild() {
+// Fork waits for the call on the pool to end and holds both locks, so that the child inherits
+// them from its own thread, and the pool's state between two calls.
+void holdPoolForFork() {
+  pool.busy.lock();
+  pool.lock.lock();
+}
+
+void releasePoolAfterFork() {
+  pool.lock.unlock();
+  pool.busy.unlock();
+}
+
+// A child forked from a process with a running pool (Python's multiprocessing does this) has none
+// of its threads: it forgets them, without joining, and runs on its one thread until it starts a
+// pool of its own. The condition variables may still count the parent's sleeping workers as
+// waiters, who would never wake to be counted out: the child's start afresh.
+void startChildWithoutWorkers() {
   for (int w = 0; w < pool.workerCount; ++w) {
     new (&pool.workers[w]) std::thread();
   }
   pool.workerCount = 0;
+  new (&pool.start) std::condition_variable();
+  new (&pool.done) std::condition_variable();
+  releasePoolAfterFork();
 }
+
+Pool::Pool() { pthread_atfork(holdPoolForFork, releasePoolAfterFork, startChildWithoutWorkers); }
 
 }  // namespace
 
@@ -130,16 +155,19 @@ int setPoolThreads(int count) {
     count = usableCores();
   }
   count = count < 1 ? 1 : count > maxPoolThreads ? maxPoolThreads : count;
-  static const bool forkHandled = pthread_atfork(nullptr, nullptr, forgetWorkersInChild) == 0;
-  (void)forkHandled;
   if (count - 1 != pool.workerCount) {
     stopWorkers();
-    for (int w = 0; w < count - 1; ++w) {
-      pool.workers[w] = std::thread(workerLoop, w + 1, pool.generation.load());
+    int started = 0;
+    try {
+      for (; started < count - 1; ++started) {
+        pool.workers[started] = std::thread(workerLoop, started + 1, pool.generation.load());
+      }
+    } catch (const std::exception&) {
+      // No thread to be had (a process limit): the pool runs on those that started.
     }
-    pool.workerCount = count - 1;
+    pool.workerCount = started;
   }
-  return count;
+  return pool.workerCount + 1;
 }
 
 int poolThreads() { return pool.workerCount + 1; }

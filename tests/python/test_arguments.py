@@ -1,4 +1,7 @@
-"""Every bad input: a Python exception with a clear message, and nothing changed."""
+"""Every bad input: a Python exception with a clear message, and nothing changed; every good one
+accepted, however it arrived."""
+import pickle
+
 import numpy as np
 import pytest
 
@@ -65,6 +68,32 @@ def test_bad_energy_arguments_raise(papercrowd, change, error, message):
     args.update(change)
     with pytest.raises(error, match=message):
         papercrowd.energy(**args)
+
+
+# float64 as it arrives from elsewhere, each an equal dtype that is not numpy's own object: through
+# pickle (from another process: multiprocessing, Dask), in the other byte order (from a file),
+# with metadata.
+FLOAT64_FROM_ELSEWHERE = [
+    pytest.param(lambda a: pickle.loads(pickle.dumps(a)), id="through pickle"),
+    pytest.param(lambda a: a.astype(a.dtype.newbyteorder()), id="other byte order"),
+    pytest.param(lambda a: a.astype(np.dtype(np.float64, metadata={"unit": "rad"})),
+                 id="with metadata"),
+]
+
+
+@pytest.mark.parametrize("arrive", FLOAT64_FROM_ELSEWHERE)
+def test_a_float64_from_elsewhere_gives_the_same_results(papercrowd, arrive):
+    crowd = papercrowd.Crowd()
+    crowd.step(20, 0, 1)
+    q, p = crowd.q[43].copy(), crowd.p[43].copy()
+    q_elsewhere, p_elsewhere = arrive(q), arrive(p)
+    assert q_elsewhere.dtype is not q.dtype and np.array_equal(q_elsewhere, q)
+    calls = [lambda q, p: papercrowd.energy(q, p),
+             lambda q, p: papercrowd.derivatives(q, p, 4, 3, 0, 1),
+             lambda q, p: papercrowd.joint_torques(q, p, 4, 3, 0, 1)]
+    for call in calls:
+        for here, elsewhere in zip(call(q, p), call(q_elsewhere, p_elsewhere)):
+            assert np.array_equal(here, elsewhere)
 
 
 MODES_CASES = [

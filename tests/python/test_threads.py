@@ -1,0 +1,149 @@
+"""The module's threads over a process's life: an interpreter that exits while a daemon thread
+steps, a child forked while another thread steps, and Ctrl-C during a long step."""
+import os
+import select
+import signal
+import subprocess
+import sys
+import textwrap
+import threading
+import time
+
+import numpy as np
+import pytest
+
+# Long enough that only a hang reaches it, on one core and on a busy machine.
+DEADLINE = 60
+
+
+def run_python(script, what):
+    """The script in a Python of its own, as this one runs (same interpreter and module)."""
+    try:
+        return subprocess.run([sys.executable, "-c", textwrap.dedent(script)],
+                              capture_output=True, text=True, timeout=DEADLINE)
+    except subprocess.TimeoutExpired:
+        pytest.fail(f"{what}: still running after {DEADLINE} s")
+
+
+def wait_for_child(pid):
+    """The exit status of a forked child, killed and failed if it is still running at the
+    deadline."""
+    deadline = time.monotonic() + DEADLINE
+    while time.monotonic() < deadline:
+        done, status = os.waitpid(pid, os.WNOHANG)
+        if done:
+            return os.waitstatus_to_exitcode(status)
+        time.sleep(0.01)
+    os.kill(pid, signal.SIGKILL)
+    os.waitpid(pid, 0)
+    pytest.fail(f"the forked child was still running after {DEADLINE} s")
+
+
+# The daemon thread at the highest priority and the main thread at the lowest, so that the
+# interpreter shuts down while the daemon thread is inside a tick or just returning from one.
+DAEMON_EXIT = """
+    import os, threading, papercrowd
+
+    def set_priority(value):
+        try:
+            os.setpriority(os.PRIO_PROCESS, threading.get_native_id(), value)
+        except PermissionError:
+            pass  # the race is rarer without the right to raise a priority, not gone
+
+    crowd = papercrowd.Crowd()
+    stepped = threading.Event()
+
+    def keep_stepping():
+        set_priority(-20)
+        crowd.step(1)
+        stepped.set()
+        {stepping}
+
+    threading.Thread(target=keep_stepping, daemon=True).start()
+    stepped.wait()
+    set_priority(19)
+"""
+
+
+@pytest.mark.parametrize("stepping", ["crowd.step(10**9)",
+                                      "while True: crowd.step(1)"],
+                         ids=["inside one long step", "between short steps"])
+def test_the_interpreter_exits_while_a_daemon_thread_steps(stepping):
+    # Neither a hang (workers gone while a tick waits for them) nor an abort (the thread ended
+    # by Python while taking the GIL back), in any of six runs.
+    for run in range(1, 7):
+        result = run_python(DAEMON_EXIT.format(stepping=stepping), f"run {run}")
+        assert result.returncode == 0, f"run {run}: status {result.returncode}\n{result.stderr}"
+
+
+def test_a_child_forked_while_another_thread_steps_steps_on_from_a_whole_tick(papercrowd):
+    # What multiprocessing's fork does while a thread of the parent steps a crowd: the child has
+    # the crowd at a whole tick, with nothing of it locked, and steps it on.
+    crowd = papercrowd.Crowd()
+    stop = threading.Event()
+
+    def keep_stepping():
+        while not stop.is_set():
+            crowd.step(200)
+
+    stepper = threading.Thread(target=keep_stepping)
+    stepper.start()
+    try:
+        for fork in range(1, 5):
+            while crowd.ticks < 150 * fork:
+                time.sleep(0.001)
+            pid = os.fork()
+            if pid == 0:
+                status = 1
+                try:
+                    crowd.step(1)
+                    reference = papercrowd.Crowd()
+                    reference.step(crowd.ticks)
+                    if np.array_equal(crowd.q, reference.q) and np.array_equal(crowd.p,
+                                                                                reference.p):
+                        status = 0
+                finally:
+                    os._exit(status)
+            assert wait_for_child(pid) == 0, f"fork {fork}: the child's crowd is not at a whole tick"
+    finally:
+        stop.set()
+        stepper.join()
+
+
+CTRL_C = """
+    import threading, time, numpy as np, papercrowd
+
+    crowd = papercrowd.Crowd()
+
+    def say_when_stepping():
+        while crowd.ticks < 3:
+            time.sleep(0.001)
+        print("stepping", flush=True)
+
+    threading.Thread(target=say_when_stepping, daemon=True).start()
+    try:
+        crowd.step(10**9)
+    except KeyboardInterrupt:
+        reference = papercrowd.Crowd()
+        reference.step(crowd.ticks)
+        whole = np.array_equal(crowd.q, reference.q) and np.array_equal(crowd.p, reference.p)
+        print("interrupted", crowd.ticks, whole, flush=True)
+"""
+
+
+def test_ctrl_c_stops_a_long_step_at_a_whole_tick():
+    child = subprocess.Popen([sys.executable, "-c", textwrap.dedent(CTRL_C)],
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    try:
+        ready, _, _ = select.select([child.stdout], [], [], DEADLINE)
+        assert ready and child.stdout.readline() == "stepping\n", child.stderr.read()
+        child.send_signal(signal.SIGINT)
+        out, err = child.communicate(timeout=DEADLINE)
+    except subprocess.TimeoutExpired:
+        pytest.fail(f"Ctrl-C did not stop the step within {DEADLINE} s")
+    finally:
+        child.kill()
+        child.communicate()
+    word, ticks, whole = out.split()
+    assert (word, whole) == ("interrupted", "True"), out + err
+    assert int(ticks) >= 3
