@@ -1,21 +1,53 @@
 #pragma once
 
-// The energy of one chosen figure record at each of the last ticks, and the drive switches among
-// them, for the page's plot. The page appends the dynamics' own energy of the figure after every
-// tick (page_loop.cpp); this file only keeps the samples.
+// The chosen figure record at each of the last ticks, for the page's plot and its download: the
+// tick's simulated time, the figure's state and energy; and the changes the plot marks among
+// them, of the drives and of the lab's settings. The page appends the sample after every tick
+// (page_loop.cpp); this file only keeps them.
 
 #include <cstdint>
 
-// Ticks held: 688 s of simulated time, which is 30 s of real time at full speed (three ticks a
-// display frame) on a display of up to 364 frames a second.
-constexpr int energyHistoryLength = 32768;
-constexpr int driveSwitchLength = 64;
+#include "figure_state.h"
+#include "lab_settings.h"
 
-// The drives as they were from `tick` on.
-struct DriveSwitch {
-  std::uint64_t tick;
+// Ticks held: 688 s of simulated time at the demo's step, which is 30 s of real time at full speed
+// (three ticks a display frame) on a display of up to 364 frames a second.
+constexpr int energyHistoryLength = 32768;
+constexpr int plotMarkLength = 64;
+
+// What the plot marks when it changes.
+struct PlotSettings {
   int limbMode;
   int torsoMode;
+  LabSettings lab;
+};
+
+// Which of the settings a mark changed, one bit each.
+enum PlotChange : int {
+  limbChanged = 1,
+  torsoChanged = 2,
+  schemeChanged = 4,
+  timeStepChanged = 8,
+  gravityChanged = 16,
+  gainScaleChanged = 32,
+  driveTorqueChanged = 64,
+};
+
+// The settings as they were from `tick` on, and what changed then.
+struct PlotMark {
+  std::uint64_t tick;
+  PlotSettings settings;
+  int changed;  // PlotChange bits
+};
+
+// One tick of the chosen figure.
+struct FigureSample {
+  std::uint64_t tick;
+  double time;          // s of simulated time since the start
+  double kinetic;       // J
+  double potential;     // J
+  FigureState angles;   // rad
+  FigureState momenta;  // generalized momenta
 };
 
 struct EnergyHistory {
@@ -23,31 +55,34 @@ struct EnergyHistory {
   int count;                 // samples held, at most energyHistoryLength
   int newest;                // slot of the latest sample
   std::uint64_t newestTick;  // the tick of the latest sample; the samples are of consecutive ticks
-  double kinetic[energyHistoryLength];    // J
-  double potential[energyHistoryLength];  // J
-  // The drive switches seen, newest in slot newestSwitch; the modes of the latest sample.
-  int switchCount;
-  int newestSwitch;
-  DriveSwitch switches[driveSwitchLength];
-  int limbMode;
-  int torsoMode;
+  double time[energyHistoryLength];
+  double kinetic[energyHistoryLength];
+  double potential[energyHistoryLength];
+  FigureState angles[energyHistoryLength];
+  FigureState momenta[energyHistoryLength];
+  // The marks seen, newest in slot newestMark; the settings of the latest sample.
+  int markCount;
+  int newestMark;
+  PlotMark marks[plotMarkLength];
+  PlotSettings settings;
   // The plot's y axis (J), held until a value leaves it; empty (low > high) until the first plot.
   double rangeLow;
   double rangeHigh;
 };
 extern EnergyHistory energyHistory;
 
-// Forgets the samples, the switches and the plot's range; follows record from now on, with the
-// drives as given.
-void clearEnergyHistory(EnergyHistory& history, int record, int limbMode, int torsoMode);
+// Forgets the samples, the marks and the plot's range; follows record from now on, with the
+// settings as given.
+void clearEnergyHistory(EnergyHistory& history, int record, const PlotSettings& settings);
 
-// Appends the sample of `tick` (the one after the latest), noting a switch of the drives.
-void appendEnergy(EnergyHistory& history, std::uint64_t tick, double kinetic, double potential,
-                  int limbMode, int torsoMode);
+// Appends the sample of the tick after the latest, stepped with `settings`, marking a change.
+void appendSample(EnergyHistory& history, const FigureSample& sample, const PlotSettings& settings);
 
-// The sample `age` ticks before the newest (0 the newest, up to count - 1): its kinetic (which
-// 1) or potential (which 2) energy.
+// The slot of the sample `age` ticks before the newest (0 the newest, up to count - 1).
+int sampleSlot(const EnergyHistory& history, int age);
+
+// The sample `age` ticks before the newest: its kinetic (which 1) or potential (which 2) energy.
 double energyAt(const EnergyHistory& history, int age, int which);
 
-// The switch `age` switches before the newest (0 the newest, up to switchCount - 1).
-const DriveSwitch& driveSwitchAt(const EnergyHistory& history, int age);
+// The mark `age` marks before the newest (0 the newest, up to markCount - 1).
+const PlotMark& plotMarkAt(const EnergyHistory& history, int age);

@@ -1,29 +1,40 @@
-// The page's part of the browser loop: after each tick the chosen figure's energy goes into the
-// plot's history, and a still draws the crowd as it is without moving the rings' turn or the
-// head's swing on.
+// The page's part of the browser loop: after each tick the chosen figure's state and energy go
+// into the plot's history, and a still draws the crowd as it is without moving the rings' turn or
+// the head's swing on.
+
+#include "page_loop.h"
 
 #include "crowd.h"
 #include "crowd_renderer.h"
 #include "demo_state.h"
 #include "display.h"
-#include "energy_history.h"
 #include "figure_energy.h"
 #include "idle_tick.h"
-#include "joint_drives.h"
 #include "main_loop_web.h"
+
+LabSettings labSettings = demoLabSettings();
+double simulatedTime = 0;
+
+PlotSettings currentPlotSettings() {
+  return {crowd.limbDriveMode, crowd.torsoDriveMode, labSettings};
+}
 
 namespace {
 
 // The energy's own evaluations, apart from the crowd's.
 FigureWorkspace energyWorkspace;
 
-void recordEnergy() {
-  EnergyHistory& h = energyHistory;
-  double kinetic = 0;
-  double potential = 0;
-  figureEnergy(figureModel, energyWorkspace, kinetic, potential, crowd.jointMomenta[h.record],
-               crowd.jointAngles[h.record]);
-  appendEnergy(h, tickCount, kinetic, potential, crowd.limbDriveMode, crowd.torsoDriveMode);
+void recordSample() {
+  simulatedTime += 2 * crowd.timeStep;
+  FigureSample sample;
+  const int record = energyHistory.record;
+  sample.tick = tickCount;
+  sample.time = simulatedTime;
+  sample.angles = crowd.jointAngles[record];
+  sample.momenta = crowd.jointMomenta[record];
+  figureEnergy(crowd.model, energyWorkspace, sample.kinetic, sample.potential, sample.momenta,
+               sample.angles);
+  appendSample(energyHistory, sample, currentPlotSettings());
 }
 
 void drawStill() {
@@ -38,9 +49,9 @@ void drawStill() {
 
 struct PageLoopBeforeMain {
   PageLoopBeforeMain() {
-    loopCallbacks.afterTick = recordEnergy;
+    loopCallbacks.afterTick = recordSample;
     loopCallbacks.still = drawStill;
-    clearEnergyHistory(energyHistory, 0, 0, 0);
+    clearEnergyHistory(energyHistory, 0, currentPlotSettings());
   }
 };
 const PageLoopBeforeMain pageLoopBeforeMain;

@@ -1,9 +1,10 @@
 // The C functions the page's panel and the browser tests call (as Module._papercrowd_...): the
-// loop's pause, step, pace and reset, the keys and the drives, the picture's size, the marked
-// figure, and what the panel and the plot show.
+// loop's pause, step, pace and reset, the keys and the drives, the lab's settings, the picture's
+// size, the marked and the tapped figure, and what the panel, the plot and the download show.
 
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -13,10 +14,15 @@
 #include "energy_history.h"
 #include "energy_plot.h"
 #include "figure_mark.h"
+#include "figure_pick.h"
 #include "frame_cost.h"
 #include "idle_tick.h"
+#include "initial_momenta.h"
+#include "joint_names.h"
+#include "lab_settings.h"
 #include "main_loop_web.h"
 #include "page.h"
+#include "page_loop.h"
 #include "platform.h"
 #include "sphere_layout.h"
 #include "start_up.h"
@@ -28,6 +34,37 @@ int clamp(int value, int low, int high) { return value < low ? low : value > hig
 
 // A figure drawn on the sphere.
 int drawnFigure(int record) { return clamp(record, 0, sphereLayout().positionCount - 1); }
+
+bool isFinite(const FigureState& state) {
+  for (int k = 0; k < jointCount; ++k) {
+    if (!std::isfinite(state[k])) return false;
+  }
+  return true;
+}
+
+bool isFiniteFigure(int record) {
+  return isFinite(crowd.jointAngles[record]) && isFinite(crowd.jointMomenta[record]);
+}
+
+// The figures whose state is no longer finite start again, at rest in the starting pose.
+void restartFiguresBlownUp() {
+  for (int r = 0; r < figureCount; ++r) {
+    if (isFiniteFigure(r)) continue;
+    startingPose(crowd.jointAngles[r]);
+    momentaFromRates(crowd.model, crowd.jointMomenta[r], crowd.jointAngles[r], ratesAtRest[r]);
+  }
+}
+
+// The lab's settings from the next tick on; the plot marks that tick.
+void setLabSettings(const LabSettings& settings) {
+  labSettings = boundedLabSettings(settings, labSettings);
+  applyLabSettings(crowd, labSettings);
+  tellPageStateChanged();
+}
+
+// The page's Module.jointNames: the names the download's columns carry.
+EM_JS(void, callJointNames, (const char* names),
+      { Module.jointNames = UTF8ToString(names).split(' '); });
 
 }  // namespace
 
@@ -53,19 +90,20 @@ EMSCRIPTEN_KEEPALIVE void papercrowd_set_slow(int divisor) {
 }
 
 // The state of program load again, without loading: figures, camera, drives, ticks, the rings
-// and the head, mouse look off, the plot emptied; the next frame is the start-up frame. A program
-// that has ended (F4) starts again.
+// and the head, mouse look off, the plot emptied; the next frame is the start-up frame. The lab's
+// settings stay: the experiment starts again. A program that has ended (F4) starts again.
 EMSCRIPTEN_KEEPALIVE void papercrowd_reset() {
   setUpStartState();
+  applyLabSettings(crowd, labSettings);
   resetSceneState();
   crowd.limbDriveMode = 0;
   crowd.torsoDriveMode = 0;
   tickCount = 0;
+  simulatedTime = 0;
   mouseLook = 1;
   showCursor(true);
   loopControl.stepsPending = 0;
-  clearEnergyHistory(energyHistory, energyHistory.record, crowd.limbDriveMode,
-                     crowd.torsoDriveMode);
+  clearEnergyHistory(energyHistory, energyHistory.record, currentPlotSettings());
   loopCallbacks.redisplayPending = true;
   restartBrowserLoop();
   tellPageStateChanged();
@@ -88,7 +126,46 @@ EMSCRIPTEN_KEEPALIVE int papercrowd_limb_mode() { return crowd.limbDriveMode; }
 EMSCRIPTEN_KEEPALIVE int papercrowd_torso_mode() { return crowd.torsoDriveMode; }
 EMSCRIPTEN_KEEPALIVE int papercrowd_mouse_look() { return mouseLook == -1 ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int papercrowd_context_lost() { return loopControl.contextLost ? 1 : 0; }
-EMSCRIPTEN_KEEPALIVE double papercrowd_seconds_per_tick() { return 2 * timeStep; }
+EMSCRIPTEN_KEEPALIVE double papercrowd_seconds_per_tick() { return 2 * crowd.timeStep; }
+
+// The lab: the scheme (0 demo, 1 heun, 2 semi-implicit Euler, 3 rk4), the step (s), gravity
+// (m/s^2 downward), the gain scale and the drive torque (N m), each brought into its range; a
+// value that is not a number leaves that setting as it is.
+EMSCRIPTEN_KEEPALIVE void papercrowd_set_lab(int scheme, double step, double gravity,
+                                             double gainScale, double driveTorque) {
+  setLabSettings({static_cast<Scheme>(scheme), step, gravity, gainScale, driveTorque});
+}
+// Setting k of the lab as the crowd steps with it, in the order papercrowd_set_lab takes them;
+// k 5 to 12 the ranges' ends: step, gravity, gain scale, drive torque, low then high.
+EMSCRIPTEN_KEEPALIVE double papercrowd_lab(int k) {
+  const LabSettings& s = labSettings;
+  const double values[13] = {static_cast<double>(s.scheme),
+                             s.timeStep,
+                             s.gravity,
+                             s.gainScale,
+                             s.driveTorque,
+                             labTimeStepRange[0],
+                             labTimeStepRange[1],
+                             labGravityRange[0],
+                             labGravityRange[1],
+                             labGainScaleRange[0],
+                             labGainScaleRange[1],
+                             labDriveTorqueRange[0],
+                             labDriveTorqueRange[1]};
+  return values[clamp(k, 0, 12)];
+}
+// The demo's settings from the next tick on; the figures that blew up start again.
+EMSCRIPTEN_KEEPALIVE void papercrowd_demo_values() {
+  restartFiguresBlownUp();
+  setLabSettings(demoLabSettings());
+  askForStill();
+}
+// How many of the figures' states hold a value that is not finite.
+EMSCRIPTEN_KEEPALIVE int papercrowd_figures_blown_up() {
+  int count = 0;
+  for (int r = 0; r < figureCount; ++r) count += isFiniteFigure(r) ? 0 : 1;
+  return count;
+}
 
 // Value k of record's state: 0 to 12 its joint angles, 13 to 25 its momenta.
 EMSCRIPTEN_KEEPALIVE double papercrowd_state(int record, int k) {
@@ -119,9 +196,12 @@ EMSCRIPTEN_KEEPALIVE void papercrowd_mark_figure(int record) {
 }
 EMSCRIPTEN_KEEPALIVE int papercrowd_marked_figure() { return markedFigure; }
 
+// The figure drawn at (x, y) of the picture, 0 to 1 from its top left, or -1 for none there.
+EMSCRIPTEN_KEEPALIVE int papercrowd_pick(double x, double y) { return pickFigure(x, y); }
+
 // The plotted record, one of those drawn; the plot starts again.
 EMSCRIPTEN_KEEPALIVE void papercrowd_set_energy_record(int record) {
-  clearEnergyHistory(energyHistory, drawnFigure(record), crowd.limbDriveMode, crowd.torsoDriveMode);
+  clearEnergyHistory(energyHistory, drawnFigure(record), currentPlotSettings());
   tellPageStateChanged();
 }
 EMSCRIPTEN_KEEPALIVE int papercrowd_energy_record() { return energyHistory.record; }
@@ -155,14 +235,49 @@ EMSCRIPTEN_KEEPALIVE double papercrowd_plot_axis(int k) {
   return values[clamp(k, 0, 3)];
 }
 
-// The drive switches the plot marks: how many, and the one `age` before the newest: 0 its tick,
-// 1 the limb mode, 2 the torso mode from then on.
-EMSCRIPTEN_KEEPALIVE int papercrowd_drive_switches() { return energyHistory.switchCount; }
-EMSCRIPTEN_KEEPALIVE double papercrowd_drive_switch(int age, int which) {
-  const DriveSwitch& s = driveSwitchAt(energyHistory, clamp(age, 0, driveSwitchLength - 1));
-  const double values[3] = {static_cast<double>(s.tick), static_cast<double>(s.limbMode),
-                            static_cast<double>(s.torsoMode)};
-  return values[clamp(which, 0, 2)];
+// The changes the plot marks: how many, and the one `age` before the newest: 0 its tick, 1 the
+// limb and 2 the torso mode, 3 to 7 the lab's settings as papercrowd_lab gives them, from then
+// on; 8 what changed (bits: 1 limb, 2 torso, 4 scheme, 8 step, 16 gravity, 32 gains, 64 drive).
+EMSCRIPTEN_KEEPALIVE int papercrowd_marks() { return energyHistory.markCount; }
+EMSCRIPTEN_KEEPALIVE double papercrowd_mark(int age, int which) {
+  const PlotMark& m = plotMarkAt(energyHistory, clamp(age, 0, plotMarkLength - 1));
+  const LabSettings& lab = m.settings.lab;
+  const double values[9] = {static_cast<double>(m.tick),
+                            static_cast<double>(m.settings.limbMode),
+                            static_cast<double>(m.settings.torsoMode),
+                            static_cast<double>(lab.scheme),
+                            lab.timeStep,
+                            lab.gravity,
+                            lab.gainScale,
+                            lab.driveTorque,
+                            static_cast<double>(m.changed)};
+  return values[clamp(which, 0, 8)];
+}
+
+// The plotted record's sample `age` ticks before the newest, as the download's columns: 0 the
+// tick, 1 its time (s), 2 to 14 the angles, 15 to 27 the momenta, 28 kinetic, 29 potential
+// energy (J).
+EMSCRIPTEN_KEEPALIVE double papercrowd_sample(int age, int k) {
+  const EnergyHistory& h = energyHistory;
+  const int a = clamp(age, 0, energyHistoryLength - 1);
+  const int slot = sampleSlot(h, a);
+  const int c = clamp(k, 0, 2 * jointCount + 3);
+  if (c == 0) return static_cast<double>(h.newestTick - static_cast<std::uint64_t>(a));
+  if (c == 1) return h.time[slot];
+  if (c < 2 + jointCount) return h.angles[slot][c - 2];
+  if (c < 2 + 2 * jointCount) return h.momenta[slot][c - 2 - jointCount];
+  return c == 2 + 2 * jointCount ? h.kinetic[slot] : h.potential[slot];
+}
+
+// Sets Module.jointNames, the joints' names in JointId order.
+EMSCRIPTEN_KEEPALIVE void papercrowd_joint_names() {
+  char names[256] = {};
+  int at = 0;
+  for (int k = 0; k < jointCount; ++k) {
+    for (const char* c = jointNames[k]; *c != '\0' && at < 254; ++c) names[at++] = *c;
+    if (k + 1 < jointCount) names[at++] = ' ';
+  }
+  callJointNames(names);
 }
 
 // The page's script tells how long the panel ran (ms), and whether it drew itself again.

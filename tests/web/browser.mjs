@@ -284,6 +284,31 @@ export function readPpm(file) {
   return new Picture(+width, +height, new Uint8Array(bytes.subarray(text.length)));
 }
 
+// Runs n more ticks on a paused page (at most a thousand a frame) and waits until the energy plot
+// has been drawn at the last of them.
+export async function stepBy(page, n) {
+  const target = await page.evaluate((k) => {
+    for (let i = 0; i < k; ++i) Module._papercrowd_step();
+    return Module._papercrowd_ticks() + k;
+  }, n);
+  await waitInPage(page, (t) => window.energyPlot.tick === t, 120000, target);
+}
+
+// The pixels in the orange of the page's mark on its plotted figure (red high, blue low, green
+// between): how many, and their centre in the picture's pixels.
+export function markPixels(picture) {
+  let count = 0, sumX = 0, sumY = 0;
+  for (let y = 0; y < picture.height; ++y)
+    for (let x = 0; x < picture.width; ++x) {
+      const [r, g, b] = picture.at(x, y);
+      if (r < 170 || b > 70 || g < 50 || g > r - 50) continue;
+      ++count;
+      sumX += x;
+      sumY += y;
+    }
+  return {count, x: sumX / count, y: sumY / count};
+}
+
 // Presses and releases a key as the keyboard would (the DevTools protocol's key events).
 export async function press(page, key, times = 1) {
   for (let i = 0; i < times; ++i) await page.keyboard.press(key);

@@ -11,7 +11,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {runCheck, assertQuiet, phone, waitForFrames, waitInPage, heldFrame, runTo, footprint,
-        press, expectNothingFor} from './browser.mjs';
+        press, expectNothingFor, stepBy, markPixels} from './browser.mjs';
 
 const axePath = path.join(path.dirname(fileURLToPath(import.meta.url)), 'node_modules', 'axe-core',
                           'axe.min.js');
@@ -37,16 +37,6 @@ const scrollSettled = (page) => page.evaluate(() => new Promise((resolve) => {
   requestAnimationFrame(look);
 }));
 
-// Runs n more ticks on a paused page (at most a thousand a frame) and waits until the plot has
-// been drawn at the last of them.
-async function stepBy(page, n) {
-  const target = await page.evaluate((k) => {
-    for (let i = 0; i < k; ++i) Module._papercrowd_step();
-    return Module._papercrowd_ticks() + k;
-  }, n);
-  await waitInPage(page, (t) => window.energyPlot.tick === t, 120000, target);
-}
-
 // The screens a class meets: phones both ways up, a tablet, a laptop and a projector.
 const screens = [
   ['phone', phone],
@@ -56,18 +46,10 @@ const screens = [
   ['projector', {width: 1920, height: 1080}],
 ];
 
-// Pixels in the mark's orange: red high, blue low, green between.
+// The mark's orange pixels, their centre as a fraction of the picture's width and height.
 function orange(picture) {
-  let count = 0, sumX = 0, sumY = 0;
-  for (let y = 0; y < picture.height; ++y)
-    for (let x = 0; x < picture.width; ++x) {
-      const [r, g, b] = picture.at(x, y);
-      if (r < 170 || b > 70 || g < 50 || g > r - 50) continue;
-      ++count;
-      sumX += x;
-      sumY += y;
-    }
-  return {count, x: sumX / count / picture.width, y: sumY / count / picture.height};
+  const mark = markPixels(picture);
+  return {count: mark.count, x: mark.x / picture.width, y: mark.y / picture.height};
 }
 
 const checks = {

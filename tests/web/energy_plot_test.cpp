@@ -1,5 +1,5 @@
 // The page's energy plot worked out from its history, natively: the window of ticks, each
-// column's lowest and highest values, the drive switches, and the y axis that holds its range.
+// column's lowest and highest values, the changes it marks, and the y axis that holds its range.
 
 #include "energy_plot.h"
 
@@ -10,14 +10,27 @@
 
 namespace {
 
+// The demo's lab settings with the drives as given.
+PlotSettings drives(int limbMode, int torsoMode) {
+  return {limbMode, torsoMode, {Scheme::Demo, 0.0105, 9.80665, 1, 100}};
+}
+
+// The sample of tick t: kinetic k, potential v, and t in its first angle and its last momentum.
+FigureSample sampleOf(int t, double k, double v) {
+  FigureSample sample = {static_cast<std::uint64_t>(t), 0.021 * t, k, v, {}, {}};
+  sample.angles[0] = t;
+  sample.momenta[jointCount - 1] = -t;
+  return sample;
+}
+
 // A history of `ticks` samples from tick 1 on: kinetic k(t), potential v(t), and the torso drive
 // switched on at tick switchAt.
 std::unique_ptr<EnergyHistory> historyOf(int ticks, double (*k)(int), double (*v)(int),
                                          int switchAt = 0) {
   auto h = std::make_unique<EnergyHistory>();
-  clearEnergyHistory(*h, 7, 0, 0);
+  clearEnergyHistory(*h, 7, drives(0, 0));
   for (int t = 1; t <= ticks; ++t)
-    appendEnergy(*h, t, k(t), v(t), 0, switchAt && t >= switchAt ? 1 : 0);
+    appendSample(*h, sampleOf(t, k(t), v(t)), drives(0, switchAt && t >= switchAt ? 1 : 0));
   return h;
 }
 
@@ -53,21 +66,63 @@ TEST(EnergyPlot, AYoungHistoryFillsFromTheLeftAndAnOldOneShowsItsLastWindow) {
   EXPECT_EQ(plot->highest[kineticSeries][5], 100);
 }
 
+// The download reads each tick's state with its energy, the oldest held first.
 TEST(EnergyPlot, AFullHistoryForgetsItsOldestTicks) {
   auto h = historyOf(energyHistoryLength + 5, ramp, minusTwice);
   EXPECT_EQ(h->count, energyHistoryLength);
   EXPECT_EQ(energyAt(*h, 0, 1), energyHistoryLength + 5);
   EXPECT_EQ(energyAt(*h, energyHistoryLength - 1, 1), 6);
+  for (const int age : {0, 4, 5, energyHistoryLength - 1}) {
+    const int t = energyHistoryLength + 5 - age;
+    const int slot = sampleSlot(*h, age);
+    EXPECT_EQ(h->angles[slot][0], t) << age;
+    EXPECT_EQ(h->momenta[slot][jointCount - 1], -t) << age;
+    EXPECT_EQ(h->time[slot], 0.021 * t) << age;
+    EXPECT_EQ(h->potential[slot], -2.0 * t) << age;
+  }
 }
 
-TEST(EnergyPlot, NotesEachDriveSwitchAtTheFirstTickWithTheNewDrives) {
+TEST(EnergyPlot, MarksEachDriveSwitchAtTheFirstTickWithTheNewDrives) {
   auto h = historyOf(50, ramp, minusTwice, 20);
-  ASSERT_EQ(h->switchCount, 1);
-  EXPECT_EQ(driveSwitchAt(*h, 0).tick, 20u);
-  EXPECT_EQ(driveSwitchAt(*h, 0).torsoMode, 1);
-  clearEnergyHistory(*h, 3, 0, 1);
-  appendEnergy(*h, 51, 0, 0, 0, 1);  // the drives as the history started: no switch
-  EXPECT_EQ(h->switchCount, 0);
+  ASSERT_EQ(h->markCount, 1);
+  EXPECT_EQ(plotMarkAt(*h, 0).tick, 20u);
+  EXPECT_EQ(plotMarkAt(*h, 0).settings.torsoMode, 1);
+  EXPECT_EQ(plotMarkAt(*h, 0).changed, torsoChanged);
+  clearEnergyHistory(*h, 3, drives(0, 1));
+  appendSample(*h, sampleOf(51, 0, 0), drives(0, 1));  // as the history started: no mark
+  EXPECT_EQ(h->markCount, 0);
+}
+
+// Each setting of the lab changed alone is marked as that one, at the first tick it steps; a
+// tick with several changes is one mark.
+TEST(EnergyPlot, MarksEachChangeOfTheLabAsWhatChanged) {
+  struct Case {
+    void (*change)(LabSettings&);
+    int changed;
+  };
+  const Case cases[] = {
+      {[](LabSettings& s) { s.scheme = Scheme::Rk4; }, schemeChanged},
+      {[](LabSettings& s) { s.timeStep = 0.02; }, timeStepChanged},
+      {[](LabSettings& s) { s.gravity = 1.62; }, gravityChanged},
+      {[](LabSettings& s) { s.gainScale = 0.5; }, gainScaleChanged},
+      {[](LabSettings& s) { s.driveTorque = 0; }, driveTorqueChanged},
+      {[](LabSettings& s) {
+         s.gravity = 0;
+         s.timeStep = 0.001;
+       },
+       gravityChanged | timeStepChanged},
+  };
+  for (const Case& c : cases) {
+    auto h = historyOf(10, ramp, minusTwice);
+    PlotSettings changed = drives(0, 0);
+    c.change(changed.lab);
+    for (int t = 11; t <= 20; ++t) appendSample(*h, sampleOf(t, 0, 0), changed);
+    ASSERT_EQ(h->markCount, 1) << c.changed;
+    EXPECT_EQ(plotMarkAt(*h, 0).tick, 11u);
+    EXPECT_EQ(plotMarkAt(*h, 0).changed, c.changed);
+    appendSample(*h, sampleOf(21, 0, 0), drives(1, 0));  // back, with the limbs switched
+    EXPECT_EQ(plotMarkAt(*h, 0).changed, c.changed | limbChanged);
+  }
 }
 
 // The axis holds every value shown, on round numbers; it stays while the values stay inside and
@@ -114,7 +169,8 @@ TEST(EnergyPlot, ALayoutKeepsTheAxisOfTheOneBefore) {
   auto plot = std::make_unique<EnergyPlot>();
   layOutEnergyPlot(*plot, *h, 10, 5);
   const double low = h->rangeLow, high = h->rangeHigh;
-  for (int t = 11; t <= 30; ++t) appendEnergy(*h, t, 5, -5, 0, 0);  // the oldest leave the window
+  for (int t = 11; t <= 30; ++t)
+    appendSample(*h, sampleOf(t, 5, -5), drives(0, 0));  // oldest leave
   layOutEnergyPlot(*plot, *h, 10, 5);
   EXPECT_EQ(h->rangeLow, low);
   EXPECT_EQ(h->rangeHigh, high);

@@ -1,0 +1,296 @@
+// The page's lab in Debian's Chromium, headless: the sliders and the scheme change the running
+// crowd from the next tick exactly as the native dynamics do with the same model, scheme and
+// step; the share link carries the set-up to another page; the download is the plotted figure's
+// native trace and energy; a tap on a figure plots it; a blow-up is shown and recovered from.
+//
+//   node lab_test.mjs CHECK WEB_DIR TRACE LAB_TRACE
+//
+// TRACE is the native papercrowd-trace (its --print-model is the demo's model file); LAB_TRACE the
+// native papercrowd-lab-trace, which steps the start-up crowd through phases of model files,
+// schemes and steps. Every page a check opens must leave its console free of errors and warnings.
+
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {runCheck, assertQuiet, phone, waitForFrames, waitInPage, heldFrame, runTo,
+        expectNothingFor, stepBy, markPixels} from './browser.mjs';
+
+const [tracePath, labTracePath] = process.argv.slice(4);
+
+// ---- The lab's settings as a class sets them, and the native model file of the same.
+
+// The demo's model file with its gains scaled, gravity and drive torque set: what the page's
+// sliders ask for, written here from the file's own numbers.
+function modelFile({gravity, gains, drive}) {
+  const model = JSON.parse(execFileSync(tracePath, ['--print-model']).toString());
+  model.gravity.y = -gravity;
+  for (const joint of Object.values(model.joints)) {
+    joint.stiffness *= gains;
+    joint.damping *= gains;
+  }
+  model.torsoDampingSlope *= gains;
+  model.driveTorque = drive;
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'papercrowd-lab-')), 'model.json');
+  fs.writeFileSync(file, JSON.stringify(model));
+  return file;
+}
+
+// Native lines of papercrowd-lab-trace for the record (-1: every record at the end), split into
+// numbers. phases: [ticks, model file or '-', scheme, step].
+function labTrace(record, phases) {
+  const args = [String(record), ...phases.flat().map(String)];
+  return execFileSync(labTracePath, args, {maxBuffer: 1 << 26}).toString().trim().split('\n')
+      .map((line) => line.split(' ').map(Number));
+}
+
+const demo = (ticks) => [ticks, '-', 'demo', 0.0105];
+
+// A slider moved as a finger leaves it: the value, then input and change.
+async function slide(page, id, value) {
+  await page.$eval(`#${id}`, (box, v) => {
+    box.value = v;
+    box.dispatchEvent(new Event('input', {bubbles: true}));
+    box.dispatchEvent(new Event('change', {bubbles: true}));
+  }, value);
+}
+
+// The lab as the program steps with it: scheme number, step, gravity, gains, drive.
+const lab = (page) => page.evaluate(() => [0, 1, 2, 3, 4].map((k) => Module._papercrowd_lab(k)));
+
+const ticks = (page) => page.evaluate(() => Module._papercrowd_ticks());
+
+async function pauseAndReset(page) {
+  await page.click('#pause');
+  await waitInPage(page, () => Module._papercrowd_paused() === 1, 10000);
+  await page.click('#reset');
+  await waitInPage(page, () => Module._papercrowd_ticks() === 0, 10000);
+}
+
+// Every record's angles and momenta against the native lab trace of the same phases.
+async function assertSameAsNative(page, phases, what) {
+  const states = await page.evaluate(() => Array.from({length: 100}, (_, r) =>
+      Array.from({length: 26}, (_, k) => Module._papercrowd_state(r, k))));
+  const native = labTrace(-1, phases);
+  assert.equal(native.length, 100);
+  const tick = await ticks(page);
+  native.forEach((numbers, record) => {
+    assert.equal(numbers[0], tick);
+    assert.deepEqual(states[record], numbers.slice(2), `${what}: record ${record} at tick ${tick}`);
+  });
+}
+
+const shown = (page, id) => page.$eval(`#${id}`, (e) => e.textContent);
+
+const checks = {
+  // Paused at tick 150, the scheme, the step (by keys), gravity, the gains and the drive torque
+  // are changed; from tick 151 on every record is what the native dynamics give with that model,
+  // scheme and step, and the plot marks tick 151 with each change. "Demo values" at tick 300 is
+  // the demo again from tick 301, and the sliders show the demo's values.
+  async sliderChangeIsTheNativeTraceFromThatTick(context, {page}) {
+    await waitForFrames(page, 3);
+    await pauseAndReset(page);
+    await stepBy(page, 150);
+    await page.select('#lab-scheme', 'rk4');
+    await page.focus('#lab-step');
+    for (let i = 0; i < 11; ++i) await page.keyboard.press('ArrowLeft');  // 0.0105 - 11 x 0.0005
+    await slide(page, 'lab-gravity', 1.6);
+    await slide(page, 'lab-gains', 0.5);
+    await slide(page, 'lab-drive', 50);
+    assert.deepEqual(await lab(page), [3, 0.005, 1.6, 0.5, 50]);
+    assert.deepEqual(await Promise.all(['step', 'gravity', 'gains', 'drive'].map(
+        (name) => shown(page, `lab-${name}-value`))), ['0.005 s', '1.6 m/s²', '× 0.5', '50 N m']);
+    await stepBy(page, 150);
+    const changed = [150, modelFile({gravity: 1.6, gains: 0.5, drive: 50}), 'rk4', 0.005];
+    await assertSameAsNative(page, [demo(150), changed], 'after the change');
+    const marks = await page.evaluate(() => window.energyPlot.switches);
+    assert.equal(marks.length, 1, JSON.stringify(marks));
+    assert.equal(marks[0].tick, 151);
+    for (const words of [/rk4/, /step 0\.005 s/, /gravity 1\.6\b/, /gains ×0\.5/, /drive 50 N m/])
+      assert.match(marks[0].words, words);
+
+    await page.click('#demo-values');
+    await stepBy(page, 100);
+    await assertSameAsNative(page, [demo(150), changed, demo(100)], 'after demo values');
+    assert.deepEqual(await lab(page), [0, 0.0105, 9.80665, 1, 100]);
+    assert.equal(await shown(page, 'lab-gravity-value'), '9.80665 m/s²');
+    assert.deepEqual((await page.evaluate(() => window.energyPlot.switches)).map((m) => m.tick),
+                     [151, 301]);
+  },
+
+  // The share link of a page with its own settings, plotted figure and drives, paused, opened in
+  // another browser: the same set-up before its first tick, and the same link. Values out of
+  // range or not understood are brought into range or left at the demo's.
+  async shareLinkRoundTrips({open}) {
+    const first = await open();
+    let page = first.page;
+    await waitForFrames(page, 3);
+    await page.select('#lab-scheme', 'semi-implicit-euler');
+    await slide(page, 'lab-step', 0.002);
+    await slide(page, 'lab-gravity', 3.7);
+    await slide(page, 'lab-gains', 2);
+    await slide(page, 'lab-drive', 150);
+    await page.select('#row', '3');
+    await page.select('#column', '7');
+    await page.click('button[data-key="8"]');
+    await page.click('button[data-key="10"]');
+    await page.click('#pause');
+    await waitInPage(page, () => Module._papercrowd_paused() === 1, 10000);
+    const set = () => page.evaluate(() => ({
+      lab: [0, 1, 2, 3, 4].map((k) => Module._papercrowd_lab(k)),
+      record: Module._papercrowd_energy_record(), paused: Module._papercrowd_paused(),
+      limb: Module._papercrowd_limb_mode(), torso: Module._papercrowd_torso_mode()}));
+    const wanted = await set();
+    assert.deepEqual(wanted, {lab: [2, 0.002, 3.7, 2, 150], record: 37, paused: 1, limb: 1, torso: -1});
+    await waitInPage(page, () => /paused=1/.test(document.getElementById('share').href), 10000);
+    const link = await page.$eval('#share', (a) => a.href);
+    assertQuiet(first);
+    await first.browser.close();
+
+    const second = await open({holdAt: 1});
+    page = second.page;
+    await page.goto(link);
+    await heldFrame(page);
+    assert.deepEqual(await set(), wanted);
+    assert.equal(await ticks(page), 0, 'the shared page ran before it was set up');
+    assert.match(await shown(page, 'figure'), /Row 3, column 7/);
+    await page.evaluate(() => {  // frames handed out again: a paused page still runs no tick
+      window.probe.holdAt = 0;
+      window.probe.held.splice(0).forEach((callback) => window.requestAnimationFrame(callback));
+    });
+    await expectNothingFor(500, 'the shared page is not paused', () => ticks(page));
+    assert.equal(await page.$eval('#share', (a) => a.href), link);
+    // Nonsense in a link: the numbers brought into range, the rest left at the demo's.
+    const url = new URL(link);
+    url.search = '?scheme=bogus&step=1&gravity=-3&gains=x&drive=1e9&row=12&paused=0';
+    await page.goto(url.href);
+    await heldFrame(page);
+    assert.deepEqual(await set(), {lab: [0, 0.02, 0, 1, 300], record: 0, paused: 0, limb: 0, torso: 0});
+    assertQuiet(second);
+    await second.browser.close();
+  },
+
+  // The download of record 37's history over a change of gravity and step at tick 100: a header,
+  // then ticks 1 to 200 with their simulated time, angles and momenta as the native trace gives
+  // them and T and V as the native energy function does.
+  async csvIsTheNativeEnergyAndTrace(context, {page, browser}) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'papercrowd-csv-'));
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
+    await waitForFrames(page, 3);
+    await page.select('#row', '3');
+    await page.select('#column', '7');
+    await pauseAndReset(page);
+    await stepBy(page, 100);
+    await slide(page, 'lab-gravity', 20);
+    await slide(page, 'lab-step', 0.004);
+    await stepBy(page, 100);
+    await page.click('#csv');
+    // The browser writes the file: wait for it to appear under its own name.
+    const file = path.join(folder, 'papercrowd-row3-column7.csv');
+    const deadline = Date.now() + 60000;
+    while (!fs.existsSync(file)) {
+      assert.ok(Date.now() < deadline, `no ${file}: ${fs.readdirSync(folder)}`);
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    const lines = fs.readFileSync(file, 'utf8').trimEnd().split('\n');
+    const joints = ['Torso', 'RightUpperArm', 'RightLowerArm', 'RightHand', 'LeftUpperArm',
+                    'LeftLowerArm', 'LeftHand', 'RightUpperLeg', 'RightLowerLeg', 'RightFoot',
+                    'LeftUpperLeg', 'LeftLowerLeg', 'LeftFoot'];
+    assert.equal(lines[0], ['tick', 'time', ...joints.map((j) => `q_${j}`),
+                            ...joints.map((j) => `p_${j}`), 'T', 'V'].join(','));
+    const rows = lines.slice(1).map((line) => line.split(',').map(Number));
+    assert.equal(rows.length, 200);
+    const native = labTrace(37, [demo(100), [100, modelFile({gravity: 20, gains: 1, drive: 100}),
+                                             'demo', 0.004]]);
+    const trace = execFileSync(tracePath, ['--ticks', '100', '--every', '1', '--record', '37'])
+        .toString().trim().split('\n').filter((line) => !line.startsWith('#'))
+        .map((line) => line.split(' ').map(Number));
+    rows.forEach((row, i) => {
+      const tick = i + 1;
+      assert.equal(row[0], tick);
+      const time = tick <= 100 ? tick * 0.021 : 100 * 0.021 + (tick - 100) * 0.008;
+      assert.ok(Math.abs(row[1] - time) < 1e-9, `tick ${tick}: time ${row[1]}, not ${time}`);
+      assert.deepEqual(row.slice(2), native[i].slice(1), `tick ${tick}`);
+      if (tick <= 100) assert.deepEqual(row.slice(2, 28), trace[tick].slice(2), `tick ${tick}: trace`);
+    });
+    // Gravity 20 at tick 101: the potential energy jumps, about twice what it was.
+    assert.ok(rows[100][29] / rows[99][29] > 1.9, `V ${rows[99][29]} -> ${rows[100][29]}`);
+  },
+
+  // On a phone, a tap on a figure makes it the plotted record: the mark moves onto it and the
+  // panel names it; a mouse click does the same; a tap on the white around the ball and a drag
+  // across a figure pick nothing.
+  async tappingAFigurePlotsIt({open}) {
+    const run = await open({viewport: phone, holdAt: 3});
+    const {page} = run;
+    await heldFrame(page);
+    // Where the mark shows each figure, as the plot follows it.
+    const places = {};
+    let frame = 3;
+    for (const [row, column] of [[5, 2], [0, 0], [2, 6]]) {
+      await page.select('#row', String(row));
+      await page.select('#column', String(column));
+      frame += 2;
+      const seen = markPixels(await runTo(page, frame));
+      assert.ok(seen.count > 20, `figure ${row}, ${column} is not in view`);
+      places[10 * row + column] = seen;
+    }
+    // A picture's pixel as a point on the page.
+    const box = await page.$eval('#canvas', (c) => {
+      const r = c.getBoundingClientRect();
+      return {x: r.x + c.clientLeft, y: r.y + c.clientTop, scale: c.clientWidth / c.width};
+    });
+    const at = (p) => ({x: box.x + p.x * box.scale, y: box.y + p.y * box.scale});
+    for (const [record, how] of [[52, 'tap'], [0, 'click'], [26, 'tap']]) {
+      const point = at(places[record]);
+      if (how === 'tap') await page.touchscreen.tap(point.x, point.y);
+      else await page.mouse.click(point.x, point.y);
+      assert.equal(await page.evaluate(() => Module._papercrowd_energy_record()), record,
+                   `a ${how} on figure ${record}`);
+      assert.match(await shown(page, 'figure'), new RegExp(`Row ${Math.floor(record / 10)}, column ${record % 10}`));
+      frame += 2;
+      const mark = markPixels(await runTo(page, frame));
+      assert.ok(Math.hypot(mark.x - places[record].x, mark.y - places[record].y) < 10 / box.scale,
+                `the mark is at ${mark.x}, ${mark.y}, not on figure ${record}`);
+    }
+    await page.touchscreen.tap(box.x + 3, box.y + 3);
+    const from = at(places[52]);
+    await page.touchscreen.touchStart(from.x, from.y);
+    for (let i = 1; i <= 5; ++i) await page.touchscreen.touchMove(from.x + 8 * i, from.y);
+    await page.touchscreen.touchEnd();
+    assert.equal(await page.evaluate(() => Module._papercrowd_energy_record()), 26,
+                 'a tap beside the ball or a drag picked a figure');
+    assertQuiet(run);
+    await run.browser.close();
+  },
+
+  // A step of 0.02 s blows part of the crowd up: the page keeps drawing and the panel says how
+  // many figures are no longer finite. Reset starts the crowd again with the step kept, and it blows
+  // up again; "demo values" brings the figures back, and the crowd runs on finite.
+  async blowUpIsALesson(context, {page}) {
+    await waitForFrames(page, 3);
+    const blownUp = () => page.evaluate(() => Module._papercrowd_figures_blown_up());
+    const notice = () => page.$eval('#blown-up', (p) => p.hidden ? '' : p.textContent);
+    await slide(page, 'lab-step', 0.02);
+    for (const recovery of ['reset', 'demo-values']) {
+      await waitInPage(page, () => Module._papercrowd_figures_blown_up() > 20, 120000);
+      const frames = await page.evaluate(() => window.probe.frames);
+      await waitForFrames(page, frames + 30);  // drawn on
+      await waitInPage(page, () => /^\d+ of the 100 figures are no longer finite/.test(
+          document.getElementById('blown-up').textContent), 10000);
+      const named = Number((await notice()).split(' ')[0]);
+      assert.ok(named > 20 && named <= 100, `${named} figures named`);
+      await page.click(`#${recovery}`);
+      assert.equal(await blownUp(), 0, `${recovery} left figures blown up`);
+      await waitInPage(page, () => document.getElementById('blown-up').hidden, 10000);
+    }
+    assert.deepEqual(await lab(page), [0, 0.0105, 9.80665, 1, 100]);
+    const frames = await page.evaluate(() => window.probe.frames);
+    await waitForFrames(page, frames + 100);
+    assert.equal(await blownUp(), 0, 'blown up again with the demo values');
+  },
+};
+
+await runCheck(checks);
