@@ -274,6 +274,9 @@ const checks = {
     const blownUp = () => page.evaluate(() => Module._papercrowd_figures_blown_up());
     const notice = () => page.$eval('#blown-up', (p) => p.hidden ? '' : p.textContent);
     await slide(page, 'lab-step', 0.02);
+    // From the start-up state the large step blows up the same figures every run; applied to the
+    // running crowd, how many depends on the tick the change lands on.
+    await page.click('#reset');
     for (const recovery of ['reset', 'demo-values']) {
       await waitInPage(page, () => Module._papercrowd_figures_blown_up() > 20, 120000);
       const frames = await page.evaluate(() => window.probe.frames);
