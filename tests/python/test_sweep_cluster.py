@@ -17,6 +17,10 @@ GRID = {"time_step": [0.002, 0.006, 0.0105, 0.02, 0.03], "record": [0, 9, 57, 99
 TICKS = 300
 # Tasks far shorter than a sweep's own, so that a small grid still spreads over many tasks.
 SMALL_TASK_SECONDS = 0.01
+# A sweep long enough that a worker is still busy with it when the test kills that worker, however
+# fast the machine: cells of 100,000 ticks, each a task of its own with the small tasks above.
+KILL_GRID = {"time_step": [0.002, 0.006, 0.0105, 0.02], "record": [0, 57], "torso_drive": [-1, 1]}
+KILL_TICKS = 100_000
 
 
 @pytest.fixture(scope="module")
@@ -63,8 +67,8 @@ def wait_for(condition, what):
         time.sleep(0.02)
 
 
-def test_a_worker_killed_mid_sweep_loses_nothing_and_counts_nothing_twice(papercrowd, in_process,
-                                                                           small_tasks):
+def test_a_worker_killed_mid_sweep_loses_nothing_and_counts_nothing_twice(papercrowd, small_tasks):
+    expected = papercrowd.sweep(KILL_GRID, KILL_TICKS, client="in-process")
     with DaskCluster(workers=2) as cluster:
         client = cluster.client()
         doomed = cluster.worker_address(0, client)
@@ -72,7 +76,7 @@ def test_a_worker_killed_mid_sweep_loses_nothing_and_counts_nothing_twice(paperc
 
         def run():
             try:
-                outcome["table"] = papercrowd.sweep(GRID, TICKS, client=client)
+                outcome["table"] = papercrowd.sweep(KILL_GRID, KILL_TICKS, client=client)
             except BaseException as error:  # handed to the test's thread
                 outcome["error"] = error
 
@@ -86,7 +90,7 @@ def test_a_worker_killed_mid_sweep_loses_nothing_and_counts_nothing_twice(paperc
         assert not sweeping.is_alive()
         assert doomed not in client.scheduler_info()["workers"]
     assert "error" not in outcome, outcome.get("error")
-    assert_same_table(outcome["table"], in_process)
+    assert_same_table(outcome["table"], expected)
 
 
 def test_a_worker_of_another_version_is_refused_and_named(papercrowd, tmp_path):
