@@ -2,6 +2,7 @@
 
 #include "compiler.h"
 #include "crowd_grid.h"
+#include "figure_energy.h"
 #include "figure_step.h"
 #include "forward_dynamics.h"
 #include "lane_group_step.h"
@@ -38,47 +39,79 @@ int crowdLaneWidth(int requested) {
   return known && requested <= widest ? requested : widest;
 }
 
-int stepFigureRange(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
-                    FigureState angles[], int limbMode, int torsoMode, Scheme scheme, double h,
-                    int lanes, int first, int end) {
+int stepFiguresInLanes(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
+                       FigureState angles[], double kinetic[], int limbMode, int torsoMode,
+                       Scheme scheme, const int records[], const double steps[], int lanes,
+                       int count) {
   // A machine that runs a width runs every narrower one. The widest group's width is returned.
   int stepped = 1;
-  int i = first;
+  int i = 0;
   auto keep = [&stepped](int width) { stepped = width > stepped ? width : stepped; };
+  auto kineticAt = [kinetic](int figure) -> double* {
+    return kinetic != nullptr ? kinetic + figure : nullptr;
+  };
   if (lanes >= 8) {
-    for (; i + 8 <= end; i += 8) {
-      keep(stepLaneGroupAvx512(model, workspace, momenta, angles, limbMode, torsoMode, scheme, h,
-                               i));
+    for (; i + 8 <= count; i += 8) {
+      keep(stepLaneGroupAvx512(model, workspace, momenta + i, angles + i, kineticAt(i), limbMode,
+                               torsoMode, scheme, records + i, steps + i));
     }
   }
   if (lanes >= 4) {
-    for (; i + 4 <= end; i += 4) {
-      keep(stepLaneGroupAvx2(model, workspace, momenta, angles, limbMode, torsoMode, scheme, h, i));
+    for (; i + 4 <= count; i += 4) {
+      keep(stepLaneGroupAvx2(model, workspace, momenta + i, angles + i, kineticAt(i), limbMode,
+                             torsoMode, scheme, records + i, steps + i));
     }
   }
   if (lanes >= 2) {
-    for (; i + 2 <= end; i += 2) {
-      keep(stepLaneGroup<Lanes2>(model, workspace, momenta, angles, limbMode, torsoMode, scheme, h,
-                                 i));
+    for (; i + 2 <= count; i += 2) {
+      keep(stepLaneGroup<Lanes2>(model, workspace, momenta + i, angles + i, kineticAt(i), limbMode,
+                                 torsoMode, scheme, records + i, steps + i));
     }
   }
-  for (; i < end; ++i) {
-    stepFigure(model, workspace, momenta[i], angles[i], limbMode, torsoMode, i / crowdColumns,
-               i % crowdColumns, scheme, h);
+  for (; i < count; ++i) {
+    stepFigure(model, workspace, momenta[i], angles[i], limbMode, torsoMode,
+               records[i] / crowdColumns, records[i] % crowdColumns, scheme, steps[i]);
+    if (kinetic != nullptr) {
+      double potential = 0.0;
+      figureEnergy(model, workspace, kinetic[i], potential, momenta[i], angles[i]);
+    }
   }
   return stepped;
 }
 
+namespace {
+
+// Each crowd figure's record: figure i is record i.
+struct CrowdRecords {
+  int of[figureCount];
+  constexpr CrowdRecords() : of() {
+    for (int i = 0; i < figureCount; ++i) of[i] = i;
+  }
+};
+constexpr CrowdRecords crowdRecords;
+
+}  // namespace
+
+int stepFigureRange(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
+                    FigureState angles[], int limbMode, int torsoMode, Scheme scheme, double h,
+                    int lanes, int first, int end) {
+  double steps[figureCount];
+  for (int i = first; i < end; ++i) steps[i] = h;
+  return stepFiguresInLanes(model, workspace, momenta + first, angles + first, nullptr, limbMode,
+                            torsoMode, scheme, crowdRecords.of + first, steps + first, lanes,
+                            end - first);
+}
+
 #if !defined(PAPERCROWD_AVX512_LANES)
-int stepLaneGroupAvx512(const FigureModel&, FigureWorkspace&, FigureState[], FigureState[], int,
-                        int, Scheme, double, int) {
+int stepLaneGroupAvx512(const FigureModel&, FigureWorkspace&, FigureState[], FigureState[], double[],
+                        int, int, Scheme, const int[], const double[]) {
   return 0;
 }
 #endif
 
 #if !defined(PAPERCROWD_AVX2_LANES)
-int stepLaneGroupAvx2(const FigureModel&, FigureWorkspace&, FigureState[], FigureState[], int, int,
-                      Scheme, double, int) {
+int stepLaneGroupAvx2(const FigureModel&, FigureWorkspace&, FigureState[], FigureState[], double[],
+                      int, int, Scheme, const int[], const double[]) {
   return 0;
 }
 #endif

@@ -20,21 +20,30 @@ int widestCrowdLanes();
 // this machine runs it, else (a width it cannot run, or no width at all) the widest.
 int crowdLaneWidth(int requested);
 
-// One tick of the scheme for the figures first .. end - 1 of a crowd's records, row by row, in
+// One tick of the scheme for the figures 0 .. count - 1 of momenta and angles, figure i with the
+// drives and Torso damping of record records[i] on the crowd grid and its own step steps[i], in
 // groups of `lanes` neighbours (a width crowdLaneWidth gave; the figures left over step in the
-// narrower groups that fit, then one by one). The drives are set in the workspace's torques,
-// figure after figure, as stepFigure sets them. Returns the widest width a group was stepped at
-// (1 when the range holds no group of two).
+// narrower groups that fit, then one by one). The drives are set in the workspace's torques, figure
+// after figure, as stepFigure sets them. Where kinetic is not null, kinetic[i] is figure i's kinetic
+// energy after the tick, the bits figureEnergy gives. Every figure ends with the bits stepFigure
+// gives it alone. Returns the widest width a group was stepped at (1 when there is no group of two).
+int stepFiguresInLanes(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
+                       FigureState angles[], double kinetic[], int limbMode, int torsoMode,
+                       Scheme scheme, const int records[], const double steps[], int lanes,
+                       int count);
+
+// The crowd's tick for its figures first .. end - 1 (records of those numbers), every one stepped
+// by h: stepFiguresInLanes on that range.
 int stepFigureRange(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
                     FigureState angles[], int limbMode, int torsoMode, Scheme scheme, double h,
                     int lanes, int first, int end);
 
 // The width-8 group step, built for AVX-512 in a unit of its own (0 where it is not built, else 8).
 int stepLaneGroupAvx512(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
-                        FigureState angles[], int limbMode, int torsoMode, Scheme scheme, double h,
-                        int first);
+                        FigureState angles[], double kinetic[], int limbMode, int torsoMode,
+                        Scheme scheme, const int records[], const double steps[]);
 
 // The width-4 group step, built for AVX2 in a unit of its own (0 where it is not built, else 4).
 int stepLaneGroupAvx2(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
-                      FigureState angles[], int limbMode, int torsoMode, Scheme scheme, double h,
-                      int first);
+                      FigureState angles[], double kinetic[], int limbMode, int torsoMode,
+                      Scheme scheme, const int records[], const double steps[]);

@@ -25,29 +25,32 @@ PAPERCROWD_NEVER_INLINE void evaluateLanes(const FigureModel& model, const SineT
   evaluatePlanar(model, table, bodies, torques, p, q, momentumRates, jointRates);
 }
 
-// Steps the figures first .. first + laneCount<V> - 1 of the crowd and returns how many that is.
-// Their drives are set in the workspace's torques one figure after the other, as the one-figure
-// step sets them, so that the torques end as that step leaves them: the last figure's drives and
-// its last PD torques.
+// One tick of laneCount<V> figures side by side: lane i steps momenta[i] and angles[i] by
+// steps[i], with the drives and Torso damping of record records[i] on the crowd grid. Their drives
+// are set in the workspace's torques one figure after the other, as the one-figure step sets them,
+// so that the torques end as that step leaves them: the last figure's drives and its last PD
+// torques. Where kinetic is not null, kinetic[i] is lane i's kinetic energy after the tick, the
+// bits figureEnergy gives. Returns how many figures that is.
 template <typename V>
 int stepLaneGroup(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
-                  FigureState angles[], int limbMode, int torsoMode, Scheme scheme, double h,
-                  int first) {
+                  FigureState angles[], double kinetic[], int limbMode, int torsoMode,
+                  Scheme scheme, const int records[], const double steps[]) {
   constexpr int lanes = laneCount<V>;
   JointTorques& drives = workspace.torques;
   const SineTable table = *model.sineTable;
   PlanarBodyOf<V> bodies[jointCount];
   LaneTorques<V> torques;
   LaneState<V> p, q;
+  V h;
   for (int i = 0; i < lanes; ++i) {
-    const int figure = first + i;
-    setFigureDrives(drives, model, limbMode, torsoMode, figure / crowdColumns,
-                    figure % crowdColumns);
+    setFigureDrives(drives, model, limbMode, torsoMode, records[i] / crowdColumns,
+                    records[i] % crowdColumns);
     torques.torsoDamping[i] = drives.torsoDamping;
+    h[i] = steps[i];
     for (int k = 0; k < jointCount; ++k) {
       torques.driveTorques[k][i] = drives.driveTorques[k];
-      p[k][i] = momenta[figure][k];
-      q[k][i] = angles[figure][k];
+      p[k][i] = momenta[i][k];
+      q[k][i] = angles[i][k];
     }
   }
   advanceTick(
@@ -58,12 +61,25 @@ int stepLaneGroup(const FigureModel& model, FigureWorkspace& workspace, FigureSt
       h);
   for (int i = 0; i < lanes; ++i) {
     for (int k = 0; k < jointCount; ++k) {
-      momenta[first + i][k] = p[k][i];
-      angles[first + i][k] = q[k][i];
+      momenta[i][k] = p[k][i];
+      angles[i][k] = q[k][i];
     }
   }
   for (int k = 0; k < jointCount; ++k) {
     drives.pdTorques[k] = torques.pdTorques[k][lanes - 1];
+  }
+  if (kinetic != nullptr) {
+    // T = p . qdot / 2, summed joint by joint from 0 as figureEnergy sums it; the joint rates do
+    // not depend on the torques.
+    LaneState<V> dp, dq;
+    evaluateLanes(model, table, bodies, torques, p, q, dp, dq);
+    V sum = splat<V>(0.0);
+    for (int k = 0; k < jointCount; ++k) {
+      sum += 0.5 * p[k] * dq[k];
+    }
+    for (int i = 0; i < lanes; ++i) {
+      kinetic[i] = sum[i];
+    }
   }
   return lanes;
 }

@@ -5,10 +5,11 @@
 #include "figure_state.h"
 
 // The schemes that advance a figure's momenta p and angles q by one tick, two steps of h, with
-// evaluations of F(p, q) -> (dp, dq). Each is written once, as a template over the state: State is
-// FigureState for one figure, or a LaneState for figures side by side, and every lane rounds as
-// the one-figure step does. The records are updated in place; intermediate states never reach
-// them.
+// evaluations of F(p, q) -> (dp, dq). Each is written once, as a template over the state and the
+// step: State is FigureState for one figure, or a LaneState for figures side by side, and H is a
+// double, or a vector of the lanes' own steps. Every operation is elementwise, so every lane rounds
+// as the one-figure step with its own h does. The records are updated in place; intermediate
+// states never reach them.
 //
 // Stability: on dy/dt = lambda y a tick multiplies y by R(z), z = h lambda (time_integration_test
 // checks each through the template):
@@ -50,8 +51,8 @@ constexpr double timeStep = 0.0105;
 
 // One step of Heun's method, the explicit trapezoid rule: predict with the slope at the start,
 // correct with the mean of that slope and the predicted state's, (dp2, dq2), which is handed back.
-template <typename State, typename Derivatives>
-void heunStep(State& p, State& q, State& dp2, State& dq2, Derivatives& evaluate, double h) {
+template <typename State, typename Derivatives, typename H>
+void heunStep(State& p, State& q, State& dp2, State& dq2, Derivatives& evaluate, H h) {
   State dp1, dq1, predictedP, predictedQ;
 
   evaluate(p, q, dp1, dq1);
@@ -68,8 +69,8 @@ void heunStep(State& p, State& q, State& dp2, State& dq2, Derivatives& evaluate,
 
 // demo: two steps of h with three evaluations. Heun's step, then a second step whose slope
 // averages the first step's predicted-state derivatives (dp2, dq2) with the corrected state's.
-template <typename State, typename Derivatives>
-void demoTick(State& p, State& q, Derivatives& evaluate, double h) {
+template <typename State, typename Derivatives, typename H>
+void demoTick(State& p, State& q, Derivatives& evaluate, H h) {
   State dp2, dq2, dp3, dq3;
   heunStep(p, q, dp2, dq2, evaluate, h);
   evaluate(p, q, dp3, dq3);
@@ -81,8 +82,8 @@ void demoTick(State& p, State& q, Derivatives& evaluate, double h) {
 }
 
 // heun: two whole Heun steps, four evaluations.
-template <typename State, typename Derivatives>
-void heunTick(State& p, State& q, Derivatives& evaluate, double h) {
+template <typename State, typename Derivatives, typename H>
+void heunTick(State& p, State& q, Derivatives& evaluate, H h) {
   State dp2, dq2;
   heunStep(p, q, dp2, dq2, evaluate, h);
   heunStep(p, q, dp2, dq2, evaluate, h);
@@ -90,8 +91,8 @@ void heunTick(State& p, State& q, Derivatives& evaluate, double h) {
 
 // One semi-implicit Euler step: p <- p + h pdot(p, q), then q <- q + h qdot(p_new, q). Two
 // evaluations, since F gives the new momenta's joint rates only at a state of its own.
-template <typename State, typename Derivatives>
-void semiImplicitEulerStep(State& p, State& q, Derivatives& evaluate, double h) {
+template <typename State, typename Derivatives, typename H>
+void semiImplicitEulerStep(State& p, State& q, Derivatives& evaluate, H h) {
   State dp, dq;
 
   evaluate(p, q, dp, dq);
@@ -105,8 +106,8 @@ void semiImplicitEulerStep(State& p, State& q, Derivatives& evaluate, double h) 
 }
 
 // semi-implicit-euler: two steps, four evaluations.
-template <typename State, typename Derivatives>
-void semiImplicitEulerTick(State& p, State& q, Derivatives& evaluate, double h) {
+template <typename State, typename Derivatives, typename H>
+void semiImplicitEulerTick(State& p, State& q, Derivatives& evaluate, H h) {
   semiImplicitEulerStep(p, q, evaluate, h);
   semiImplicitEulerStep(p, q, evaluate, h);
 }
@@ -114,11 +115,11 @@ void semiImplicitEulerTick(State& p, State& q, Derivatives& evaluate, double h) 
 // One step of the classic Runge-Kutta method: slopes k1 at the start, k2 and k3 at half-steps
 // along k1 and k2, k4 at a whole step along k3; y <- y + (h/6) (k1 + 2 k2 + 2 k3 + k4), the sum
 // taken left to right.
-template <typename State, typename Derivatives>
-void rk4Step(State& p, State& q, Derivatives& evaluate, double h) {
+template <typename State, typename Derivatives, typename H>
+void rk4Step(State& p, State& q, Derivatives& evaluate, H h) {
   State dp1, dq1, dp2, dq2, dp3, dq3, dp4, dq4, stageP, stageQ;
-  const double halfH = 0.5 * h;
-  const double sixthH = h / 6.0;
+  const H halfH = 0.5 * h;
+  const H sixthH = h / 6.0;
 
   evaluate(p, q, dp1, dq1);
   for (int k = 0; k < jointCount; ++k) {
@@ -143,15 +144,15 @@ void rk4Step(State& p, State& q, Derivatives& evaluate, double h) {
 }
 
 // rk4: two steps, eight evaluations.
-template <typename State, typename Derivatives>
-void rk4Tick(State& p, State& q, Derivatives& evaluate, double h) {
+template <typename State, typename Derivatives, typename H>
+void rk4Tick(State& p, State& q, Derivatives& evaluate, H h) {
   rk4Step(p, q, evaluate, h);
   rk4Step(p, q, evaluate, h);
 }
 
 // One tick of the given scheme.
-template <typename State, typename Derivatives>
-void advanceTick(Scheme scheme, State& p, State& q, Derivatives evaluate, double h) {
+template <typename State, typename Derivatives, typename H>
+void advanceTick(Scheme scheme, State& p, State& q, Derivatives evaluate, H h) {
   switch (scheme) {
     case Scheme::Demo:
       demoTick(p, q, evaluate, h);

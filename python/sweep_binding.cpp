@@ -104,7 +104,7 @@ py::dict runCells(const std::vector<std::optional<std::string>>& modelTexts,
   std::vector<CellOutcome> outcomes;
   {
     py::gil_scoped_release released;
-    runCellBatch(outcomes, models, cells, ticks, settleEnergy);
+    runCellBatch(outcomes, models, cells, ticks, settleEnergy, 0);
   }
   const auto count = static_cast<py::ssize_t>(outcomes.size());
   py::array_t<bool> finite(count), settled(count);

@@ -192,14 +192,20 @@ void expectArrayLanesGiveTheOneFigureBits(Scheme scheme) {
   static FigureWorkspace one, arrays;
   one = arrays = FigureWorkspace{};
   stepEachFigure(alone, one, model, scheme);
+  int records[figureCount];
+  double steps[figureCount];
+  for (int i = 0; i < figureCount; ++i) {
+    records[i] = i;
+    steps[i] = 0.0105;
+  }
   for (const auto& m : driveModes) {
     for (int tick = 0; tick < 5; ++tick) {
       int first = 0;
       for (; first + N <= figureCount; first += N) {
-        ASSERT_EQ(
-            stepLaneGroup<ArrayLanes<N>>(model, arrays, sideBySide.jointMomenta,
-                                         sideBySide.jointAngles, m[0], m[1], scheme, 0.0105, first),
-            N);
+        ASSERT_EQ(stepLaneGroup<ArrayLanes<N>>(model, arrays, sideBySide.jointMomenta + first,
+                                               sideBySide.jointAngles + first, nullptr, m[0], m[1],
+                                               scheme, records + first, steps + first),
+                  N);
       }
       for (; first < figureCount; ++first) {
         stepFigure(model, arrays, sideBySide.jointMomenta[first], sideBySide.jointAngles[first],
