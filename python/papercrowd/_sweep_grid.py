@@ -113,9 +113,10 @@ class Grid:
 
 
 def sharing_order(cell):
-    """Cells that share a crowd (all but the record) next to each other, so they share lanes."""
-    return (cell["model"], cell["gain_scale"], cell["scheme"], cell["time_step"],
-            cell["limb_drive"], cell["torso_drive"], cell["record"])
+    """Cells that may share lanes (the same model, gain scale, scheme and drive modes; the step and
+    the record may differ) next to each other."""
+    return (cell["model"], cell["gain_scale"], cell["scheme"], cell["limb_drive"],
+            cell["torso_drive"], cell["time_step"], cell["record"])
 
 
 def cut_into_tasks(cells, ticks, seconds_per_evaluation, task_seconds):

@@ -34,7 +34,8 @@ def outcome_alone(papercrowd, cell):
 
 
 MODEL_FIELDS = ("gravity", "drive_torque", "stiffness")
-# The steps, places and drives of the demo's figure; records 0 and 1 share a group of lanes.
+# The steps, places and drives of the demo's figure; the twelve cells of each pair of drive modes
+# share lanes across their steps and records.
 PLACES = {"time_step": [0.004, 0.0105, 0.03], "record": [0, 1, 57, 99], "limb_drive": [0, 1],
           "torso_drive": [-1, 0]}
 # Every scheme, gain scale and model fields, on a driven figure.
