@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cell_batch.h"
 #include "crowd.h"
 #include "crowd_lanes.h"
 #include "figure_step.h"
@@ -180,5 +181,30 @@ static void BM_OwnCrowdThousandTicks(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OwnCrowdThousandTicks)->Unit(benchmark::kMillisecond);
+
+// A sweep's task at each lane width: 96 cells of the demo's model and scheme, every one with its
+// own step (1 to 10 ms, all bounded) and record, 500 ticks from the start-up state, with a
+// threshold every cell stays under, so that the kinetic energy is taken after every tick of the
+// last tenth. Its figure-ticks per second compare with BM_CrowdTick/WIDTH's 100 figures per tick.
+static void BM_CellBatch(benchmark::State& state) {
+  prepareCrowd();  // the sine table, built once per process, outside the count
+  const std::vector<ModelParameters> models = {demoParameters()};
+  constexpr int cellCount = 96;
+  constexpr long long ticks = 500;
+  std::vector<SweepCell> cells;
+  for (int i = 0; i < cellCount; ++i) {
+    cells.push_back({0, 1.0, Scheme::Demo, 0.001 + 0.009 * i / (cellCount - 1), i, 0, 0});
+  }
+  std::vector<CellOutcome> outcomes;
+  const int width = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    runCellBatch(outcomes, models, cells, ticks, 1e9, width);
+    benchmark::ClobberMemory();
+  }
+  state.counters["figure_ticks_per_s"] = benchmark::Counter(
+      static_cast<double>(cellCount * ticks), benchmark::Counter::kIsIterationInvariantRate);
+  state.SetLabel(std::to_string(crowdLaneWidth(width)) + " lanes");
+}
+BENCHMARK(BM_CellBatch)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include "crowd_grid.h"
 #include "figure_energy.h"
 #include "figure_step.h"
+#include "figure_watch.h"
 #include "forward_dynamics.h"
 #include "lane_group_step.h"
 
@@ -40,40 +41,46 @@ int crowdLaneWidth(int requested) {
 }
 
 int stepFiguresInLanes(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
-                       FigureState angles[], double kinetic[], int limbMode, int torsoMode,
-                       Scheme scheme, const int records[], const double steps[], int lanes,
-                       int count) {
+                       FigureState angles[], WatchBlock watch[], bool kinetic, int limbMode,
+                       int torsoMode, Scheme scheme, const int records[], const double steps[],
+                       int lanes, int count) {
   // A machine that runs a width runs every narrower one. The widest group's width is returned.
   int stepped = 1;
   int i = 0;
   auto keep = [&stepped](int width) { stepped = width > stepped ? width : stepped; };
-  auto kineticAt = [kinetic](int figure) -> double* {
-    return kinetic != nullptr ? kinetic + figure : nullptr;
+  auto watchOf = [watch, kinetic](int figure) {
+    return watch != nullptr ? GroupWatch{&watch[figure / watchLanes], figure % watchLanes, kinetic}
+                            : GroupWatch{nullptr, 0, false};
   };
   if (lanes >= 8) {
     for (; i + 8 <= count; i += 8) {
-      keep(stepLaneGroupAvx512(model, workspace, momenta + i, angles + i, kineticAt(i), limbMode,
+      keep(stepLaneGroupAvx512(model, workspace, momenta + i, angles + i, watchOf(i), limbMode,
                                torsoMode, scheme, records + i, steps + i));
     }
   }
   if (lanes >= 4) {
     for (; i + 4 <= count; i += 4) {
-      keep(stepLaneGroupAvx2(model, workspace, momenta + i, angles + i, kineticAt(i), limbMode,
+      keep(stepLaneGroupAvx2(model, workspace, momenta + i, angles + i, watchOf(i), limbMode,
                              torsoMode, scheme, records + i, steps + i));
     }
   }
   if (lanes >= 2) {
     for (; i + 2 <= count; i += 2) {
-      keep(stepLaneGroup<Lanes2>(model, workspace, momenta + i, angles + i, kineticAt(i), limbMode,
+      keep(stepLaneGroup<Lanes2>(model, workspace, momenta + i, angles + i, watchOf(i), limbMode,
                                  torsoMode, scheme, records + i, steps + i));
     }
   }
   for (; i < count; ++i) {
     stepFigure(model, workspace, momenta[i], angles[i], limbMode, torsoMode,
                records[i] / crowdColumns, records[i] % crowdColumns, scheme, steps[i]);
-    if (kinetic != nullptr) {
-      double potential = 0.0;
-      figureEnergy(model, workspace, kinetic[i], potential, momenta[i], angles[i]);
+    const GroupWatch alone = watchOf(i);
+    if (alone.block != nullptr) {
+      watchFigures<double>(*alone.block, alone.lane, momenta[i], angles[i]);
+      if (kinetic) {
+        double potential = 0.0;
+        figureEnergy(model, workspace, alone.block->kinetic[alone.lane], potential, momenta[i],
+                     angles[i]);
+      }
     }
   }
   return stepped;
@@ -97,21 +104,21 @@ int stepFigureRange(const FigureModel& model, FigureWorkspace& workspace, Figure
                     int lanes, int first, int end) {
   double steps[figureCount];
   for (int i = first; i < end; ++i) steps[i] = h;
-  return stepFiguresInLanes(model, workspace, momenta + first, angles + first, nullptr, limbMode,
-                            torsoMode, scheme, crowdRecords.of + first, steps + first, lanes,
-                            end - first);
+  return stepFiguresInLanes(model, workspace, momenta + first, angles + first, nullptr, false,
+                            limbMode, torsoMode, scheme, crowdRecords.of + first, steps + first,
+                            lanes, end - first);
 }
 
 #if !defined(PAPERCROWD_AVX512_LANES)
-int stepLaneGroupAvx512(const FigureModel&, FigureWorkspace&, FigureState[], FigureState[], double[],
-                        int, int, Scheme, const int[], const double[]) {
+int stepLaneGroupAvx512(const FigureModel&, FigureWorkspace&, FigureState[], FigureState[],
+                        GroupWatch, int, int, Scheme, const int[], const double[]) {
   return 0;
 }
 #endif
 
 #if !defined(PAPERCROWD_AVX2_LANES)
-int stepLaneGroupAvx2(const FigureModel&, FigureWorkspace&, FigureState[], FigureState[], double[],
-                      int, int, Scheme, const int[], const double[]) {
+int stepLaneGroupAvx2(const FigureModel&, FigureWorkspace&, FigureState[], FigureState[],
+                      GroupWatch, int, int, Scheme, const int[], const double[]) {
   return 0;
 }
 #endif

@@ -9,8 +9,8 @@
 PAPERCROWD_VECTOR_OF_DOUBLES(Lanes4, 4);
 
 int stepLaneGroupAvx2(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
-                      FigureState angles[], double kinetic[], int limbMode, int torsoMode,
+                      FigureState angles[], GroupWatch watch, int limbMode, int torsoMode,
                       Scheme scheme, const int records[], const double steps[]) {
-  return stepLaneGroup<Lanes4>(model, workspace, momenta, angles, kinetic, limbMode, torsoMode, scheme,
-                             records, steps);
+  return stepLaneGroup<Lanes4>(model, workspace, momenta, angles, watch, limbMode, torsoMode,
+                               scheme, records, steps);
 }

@@ -9,8 +9,8 @@
 PAPERCROWD_VECTOR_OF_DOUBLES(Lanes8, 8);
 
 int stepLaneGroupAvx512(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
-                        FigureState angles[], double kinetic[], int limbMode, int torsoMode,
+                        FigureState angles[], GroupWatch watch, int limbMode, int torsoMode,
                         Scheme scheme, const int records[], const double steps[]) {
-  return stepLaneGroup<Lanes8>(model, workspace, momenta, angles, kinetic, limbMode, torsoMode, scheme,
-                             records, steps);
+  return stepLaneGroup<Lanes8>(model, workspace, momenta, angles, watch, limbMode, torsoMode,
+                               scheme, records, steps);
 }

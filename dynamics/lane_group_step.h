@@ -8,6 +8,7 @@
 #include "crowd_grid.h"
 #include "figure_model.h"
 #include "figure_state.h"
+#include "figure_watch.h"
 #include "forward_dynamics.h"
 #include "joint_drives.h"
 #include "lanes.h"
@@ -29,11 +30,12 @@ PAPERCROWD_NEVER_INLINE void evaluateLanes(const FigureModel& model, const SineT
 // steps[i], with the drives and Torso damping of record records[i] on the crowd grid. Their drives
 // are set in the workspace's torques one figure after the other, as the one-figure step sets them,
 // so that the torques end as that step leaves them: the last figure's drives and its last PD
-// torques. Where kinetic is not null, kinetic[i] is lane i's kinetic energy after the tick, the
-// bits figureEnergy gives. Returns how many figures that is.
+// torques. With a watch block, the figures' states after the tick are folded into it, and their
+// kinetic energies written where asked, the bits figureEnergy gives. Returns how many figures that
+// is.
 template <typename V>
 int stepLaneGroup(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
-                  FigureState angles[], double kinetic[], int limbMode, int torsoMode,
+                  FigureState angles[], GroupWatch watch, int limbMode, int torsoMode,
                   Scheme scheme, const int records[], const double steps[]) {
   constexpr int lanes = laneCount<V>;
   JointTorques& drives = workspace.torques;
@@ -68,17 +70,18 @@ int stepLaneGroup(const FigureModel& model, FigureWorkspace& workspace, FigureSt
   for (int k = 0; k < jointCount; ++k) {
     drives.pdTorques[k] = torques.pdTorques[k][lanes - 1];
   }
-  if (kinetic != nullptr) {
-    // T = p . qdot / 2, summed joint by joint from 0 as figureEnergy sums it; the joint rates do
-    // not depend on the torques.
-    LaneState<V> dp, dq;
-    evaluateLanes(model, table, bodies, torques, p, q, dp, dq);
-    V sum = splat<V>(0.0);
-    for (int k = 0; k < jointCount; ++k) {
-      sum += 0.5 * p[k] * dq[k];
-    }
-    for (int i = 0; i < lanes; ++i) {
-      kinetic[i] = sum[i];
+  if (watch.block != nullptr) {
+    watchFigures<V>(*watch.block, watch.lane, p, q);
+    if (watch.kinetic) {
+      // T = p . qdot / 2, summed joint by joint from 0 as figureEnergy sums it; the joint rates
+      // do not depend on the torques.
+      LaneState<V> dp, dq;
+      evaluateLanes(model, table, bodies, torques, p, q, dp, dq);
+      V sum = splat<V>(0.0);
+      for (int k = 0; k < jointCount; ++k) {
+        sum += 0.5 * p[k] * dq[k];
+      }
+      storeLanes(&watch.block->kinetic[watch.lane], sum);
     }
   }
   return lanes;

@@ -9,6 +9,7 @@
 #include "crowd.h"
 #include "crowd_lanes.h"
 #include "figure_energy.h"
+#include "figure_watch.h"
 #include "forward_dynamics.h"
 #include "initial_momenta.h"
 
@@ -24,38 +25,17 @@ LaneKey laneKeyOf(const SweepCell& cell) {
 }
 
 // Cells stepped together for the whole run: a multiple of every lane width, few enough that their
-// states and tallies stay in the first-level cache.
+// states stay in the first-level cache.
 constexpr int cellsPerRun = 48;
 
-// What a cell's figure has done so far, joint by joint so that a tick's tally is a few vector
-// instructions: the largest |q| and |p|, and a sum of q * 0 and p * 0, which stays zero while
-// every value is finite and turns NaN at the first that is not. The largest values only count
-// while the figure stays finite, so a NaN's effect on the comparison does not matter.
-struct Tally {
-  FigureState maxAbsAngles;
-  FigureState maxAbsMomenta;
-  FigureState nonFinite;
-  bool settled;
-};
-
-void tallyTick(Tally& tally, const FigureState& angles, const FigureState& momenta) {
-  for (int k = 0; k < jointCount; ++k) {
-    const double q = std::fabs(angles[k]);
-    const double p = std::fabs(momenta[k]);
-    tally.maxAbsAngles[k] = q > tally.maxAbsAngles[k] ? q : tally.maxAbsAngles[k];
-    tally.maxAbsMomenta[k] = p > tally.maxAbsMomenta[k] ? p : tally.maxAbsMomenta[k];
-    tally.nonFinite[k] += angles[k] * 0.0 + momenta[k] * 0.0;
-  }
-}
-
-// The states, settings and tallies of one run of cells, side by side in the order they step.
+// The states, settings and watch of one run of cells, side by side in the order they step.
 struct Run {
   FigureState momenta[cellsPerRun];
   FigureState angles[cellsPerRun];
   int records[cellsPerRun];
   double steps[cellsPerRun];
-  double kinetic[cellsPerRun];
-  Tally tallies[cellsPerRun];
+  WatchBlock watch[cellsPerRun / watchLanes];
+  bool settled[cellsPerRun];  // below the threshold after every tick of the last tenth so far
 };
 
 // Runs `count` cells of one lane key (members[0 .. count - 1]) for `ticks` ticks from the
@@ -70,39 +50,38 @@ void runCells(std::vector<CellOutcome>& outcomes, Run& run, FigureWorkspace& wor
     run.steps[m] = cell.timeStep;
     startingPose(run.angles[m]);
     momentaFromRates(model, run.momenta[m], run.angles[m], ratesAtRest[cell.record]);
-    run.tallies[m] = Tally{};
-    run.tallies[m].settled = true;
+    run.settled[m] = true;
+  }
+  for (WatchBlock& block : run.watch) {
+    block = WatchBlock{};
   }
   const long long settleFrom = ticks - settlingTicks(ticks);
   bool anySettled = true;
   for (long long tick = 0; tick < ticks; ++tick) {
     // Kinetic energies only in the last tenth, and only while a cell may still settle.
-    double* kinetic = tick >= settleFrom && anySettled ? run.kinetic : nullptr;
-    stepFiguresInLanes(model, workspace, run.momenta, run.angles, kinetic, settings.limbDriveMode,
-                       settings.torsoDriveMode, settings.scheme, run.records, run.steps, lanes,
-                       count);
-    for (int m = 0; m < count; ++m) {
-      tallyTick(run.tallies[m], run.angles[m], run.momenta[m]);
-    }
-    if (kinetic != nullptr) {
+    const bool kinetic = tick >= settleFrom && anySettled;
+    stepFiguresInLanes(model, workspace, run.momenta, run.angles, run.watch, kinetic,
+                       settings.limbDriveMode, settings.torsoDriveMode, settings.scheme,
+                       run.records, run.steps, lanes, count);
+    if (kinetic) {
       anySettled = false;
       for (int m = 0; m < count; ++m) {
-        Tally& tally = run.tallies[m];
-        tally.settled = tally.settled && kinetic[m] < settleEnergy;
-        anySettled = anySettled || tally.settled;
+        const double energy = run.watch[m / watchLanes].kinetic[m % watchLanes];
+        run.settled[m] = run.settled[m] && energy < settleEnergy;
+        anySettled = anySettled || run.settled[m];
       }
     }
   }
   constexpr double infinity = std::numeric_limits<double>::infinity();
   for (int m = 0; m < count; ++m) {
-    const Tally& tally = run.tallies[m];
+    const WatchBlock& block = run.watch[m / watchLanes];
+    const int lane = m % watchLanes;
     bool finite = true;
     double maxAbsAngle = 0.0, maxAbsMomentum = 0.0;
     for (int k = 0; k < jointCount; ++k) {
-      finite = finite && tally.nonFinite[k] == 0.0;
-      maxAbsAngle = tally.maxAbsAngles[k] > maxAbsAngle ? tally.maxAbsAngles[k] : maxAbsAngle;
-      maxAbsMomentum =
-          tally.maxAbsMomenta[k] > maxAbsMomentum ? tally.maxAbsMomenta[k] : maxAbsMomentum;
+      finite = finite && block.nonFinite[k][lane] == 0.0;
+      maxAbsAngle = std::fmax(maxAbsAngle, block.largestAbsAngle[k][lane]);
+      maxAbsMomentum = std::fmax(maxAbsMomentum, block.largestAbsMomentum[k][lane]);
     }
     CellOutcome& outcome = outcomes[members[m]];
     outcome.finite = finite;
@@ -113,7 +92,7 @@ void runCells(std::vector<CellOutcome>& outcomes, Run& run, FigureWorkspace& wor
       figureEnergy(model, workspace, kinetic, potential, run.momenta[m], run.angles[m]);
     }
     outcome.finalKineticEnergy = kinetic;
-    outcome.settled = finite && tally.settled;
+    outcome.settled = finite && run.settled[m];
   }
 }
 

@@ -203,8 +203,9 @@ void expectArrayLanesGiveTheOneFigureBits(Scheme scheme) {
       int first = 0;
       for (; first + N <= figureCount; first += N) {
         ASSERT_EQ(stepLaneGroup<ArrayLanes<N>>(model, arrays, sideBySide.jointMomenta + first,
-                                               sideBySide.jointAngles + first, nullptr, m[0], m[1],
-                                               scheme, records + first, steps + first),
+                                               sideBySide.jointAngles + first,
+                                               GroupWatch{nullptr, 0, false}, m[0], m[1], scheme,
+                                               records + first, steps + first),
                   N);
       }
       for (; first < figureCount; ++first) {

@@ -53,9 +53,8 @@ Alone stepAlone(const ModelParameters& parameters, const SweepCell& cell) {
     }
     if (tick >= ticks - settlingTicks(ticks)) {
       figureEnergy(model, *workspace, kinetic, potential, p, q);
-      alone.largestLateKinetic = std::isnan(kinetic)
-                                     ? std::numeric_limits<double>::infinity()
-                                     : std::max(alone.largestLateKinetic, kinetic);
+      alone.largestLateKinetic = std::isnan(kinetic) ? std::numeric_limits<double>::infinity()
+                                                     : std::max(alone.largestLateKinetic, kinetic);
     }
   }
   if (!outcome.finite) {

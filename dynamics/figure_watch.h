@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstring>
+#include <type_traits>
+
+#include "joint_id.h"
+#include "lanes.h"
+
+// What a run of many figures follows of each, tick by tick, kept up in the lanes that step them.
+// Figures are watched in blocks of eight, joint by joint as the lanes hold them: figure i of a
+// range at lane i % 8 of block i / 8. Every lane group of the range step (crowd_lanes.h) lies
+// within one block, since each starts at a multiple of its width.
+constexpr int watchLanes = 8;
+
+struct WatchBlock {
+  // The largest |q| and |p| each joint has reached.
+  double largestAbsAngle[jointCount][watchLanes];
+  double largestAbsMomentum[jointCount][watchLanes];
+  // A sum of q * 0 + p * 0 over the ticks: zero while every value stays finite, NaN from the first
+  // that is not.
+  double nonFinite[jointCount][watchLanes];
+  // The kinetic energy after the last tick, where the step was asked for it, J.
+  double kinetic[watchLanes];
+};
+
+// a > b ? a : b in each lane.
+template <typename V>
+inline V largerOf(const V& a, const V& b) {
+#if defined(PAPERCROWD_VECTOR_LANES)
+  constexpr bool compares = !isArrayLanes<V>;
+#else
+  constexpr bool compares = std::is_same_v<V, double>;
+#endif
+  if constexpr (compares) {
+    return a > b ? a : b;
+  } else {
+    V out;
+    for (int i = 0; i < laneCount<V>; ++i) out[i] = a[i] > b[i] ? a[i] : b[i];
+    return out;
+  }
+}
+
+template <typename V>
+inline V loadLanes(const double* from) {
+  V v;
+  std::memcpy(&v, from, sizeof(V));
+  return v;
+}
+
+template <typename V>
+inline void storeLanes(double* to, const V& v) {
+  std::memcpy(to, &v, sizeof(V));
+}
+
+// Folds laneCount<V> figures' momenta p and angles q into the block's lanes lane, lane + 1, ...
+// The largest values are only meant while every value is finite: a NaN never wins a comparison.
+template <typename V, typename State>
+inline void watchFigures(WatchBlock& block, int lane, const State& p, const State& q) {
+  for (int k = 0; k < jointCount; ++k) {
+    const V largestQ = loadLanes<V>(&block.largestAbsAngle[k][lane]);
+    const V largestP = loadLanes<V>(&block.largestAbsMomentum[k][lane]);
+    const V nonFinite = loadLanes<V>(&block.nonFinite[k][lane]);
+    storeLanes(&block.largestAbsAngle[k][lane], largerOf(largerOf(q[k], -q[k]), largestQ));
+    storeLanes(&block.largestAbsMomentum[k][lane], largerOf(largerOf(p[k], -p[k]), largestP));
+    storeLanes(&block.nonFinite[k][lane], nonFinite + (q[k] * 0.0 + p[k] * 0.0));
+  }
+}
+
+// Where one lane group's step writes what it watches of its figures: nowhere (block null), or from
+// lane `lane` of the block on, their kinetic energies after the tick too where kinetic is set.
+struct GroupWatch {
+  WatchBlock* block;
+  int lane;
+  bool kinetic;
+};
