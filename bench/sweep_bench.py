@@ -1,15 +1,18 @@
 """Cells per second of papercrowd.sweep on a fixed grid: in this process on one core, on an
 embedded LocalCluster of one and of two workers, and on an external dask-scheduler with two
 dask-worker processes on 127.0.0.1; the scaling from one worker to two, and the engine's overhead
-against the C++ crowd's own rate for the same figure-ticks (papercrowd-bench's BM_CrowdTick/4:
-one thread, the widest lanes).
+against the C++ crowd's own rate for the same figure-ticks (papercrowd-bench's BM_CrowdTick/8: one
+thread, at the widest lanes this machine runs, the width a sweep's tasks step at; and BM_CellBatch/8,
+a sweep's task run from C++).
 
     /usr/bin/python3 bench/sweep_bench.py [BUILD_DIR] [--ticks 2000]     (default: build)
 
-Two grids of the demo scheme: "shared", every record of the crowd at four steps, whose cells
-share their crowds' lanes; and "alone", 20 gain scales x 20 steps, whose cells each run alone,
-as in a stability map. Times are wall-clock, best of --rounds, cluster start-up not counted (it
-is printed apart). A busy machine shows less: note its load beside the figures.
+Two grids of the demo scheme, each about 20 s on one worker at 2,000 ticks, so that start-up and the
+last task's tail weigh little in the scaling: "records", every record of the crowd at 300 steps;
+and "map", as in a stability map, 4 gain scales x 100 steps, at 75 records. The cells of one gain
+scale share lanes across their steps and records; cells of different gain scales never do. Times
+are wall-clock, best of --rounds, cluster start-up not counted (it is printed apart). A busy
+machine shows less: note its load beside the figures. --ticks 200 is a quick check that it runs.
 """
 import argparse
 import json
@@ -36,10 +39,11 @@ import numpy as np  # noqa: E402
 
 import papercrowd  # noqa: E402
 
+# Bounded cells only: a blown-up cell's NaN angles take the table's slow lookups.
 GRIDS = {
-    "shared": {"time_step": [0.004, 0.006, 0.008, 0.0105], "record": list(range(100))},
-    "alone": {"gain_scale": list(np.linspace(0.2, 1.5, 20)),
-              "time_step": list(np.linspace(0.002, 0.006, 20))},
+    "records": {"time_step": list(np.linspace(0.002, 0.006, 300)), "record": list(range(100))},
+    "map": {"gain_scale": list(np.linspace(0.2, 1.5, 4)),
+            "time_step": list(np.linspace(0.002, 0.006, 100)), "record": list(range(75))},
 }
 
 
@@ -54,15 +58,19 @@ def cells_per_second(grid, client):
     return best
 
 
-def crowd_figure_ticks_per_second():
-    """The C++ crowd's figure-ticks per second on one thread at the widest lanes."""
+def cpp_figure_ticks_per_second():
+    """Figure-ticks per second on one thread at the widest lanes (asking for 8 runs the widest
+    this machine has): the C++ crowd's, and a sweep's task run from C++; and that width."""
     program = OPTIONS.cpp_bench or os.path.join(OPTIONS.build, "papercrowd-bench")
     run = subprocess.run([program,
-                          "--benchmark_filter=^BM_CrowdTick/4$", "--benchmark_format=json",
-                          "--benchmark_min_time=1"], capture_output=True, text=True, check=True)
-    entry = json.loads(run.stdout)["benchmarks"][0]
-    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3}[entry["time_unit"]]
-    return papercrowd.FIGURES / (entry["real_time"] * scale)
+                          "--benchmark_filter=^BM_(CrowdTick|CellBatch)/8$",
+                          "--benchmark_format=json", "--benchmark_min_time=1"],
+                         capture_output=True, text=True, check=True)
+    entries = {entry["name"]: entry for entry in json.loads(run.stdout)["benchmarks"]}
+    crowd = entries["BM_CrowdTick/8"]
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3}[crowd["time_unit"]]
+    return (papercrowd.FIGURES / (crowd["real_time"] * scale),
+            entries["BM_CellBatch/8"]["figure_ticks_per_s"], crowd["label"])
 
 
 def main():
@@ -90,8 +98,9 @@ def main():
         print(f"external scheduler and 2 workers up in {time.perf_counter() - start:.1f} s")
         for name, grid in GRIDS.items():
             rates[name]["external scheduler, 2 workers"] = cells_per_second(grid, client)
-    crowd = crowd_figure_ticks_per_second()
-    print(f"C++ crowd, one thread, widest lanes: {crowd / 1e3:.1f} k figure-ticks/s")
+    crowd, batch, width = cpp_figure_ticks_per_second()
+    print(f"C++ crowd, one thread, {width}: {crowd / 1e3:.1f} k figure-ticks/s; "
+          f"a sweep's task from C++: {batch / 1e3:.1f} k ({1 - batch / crowd:.1%} below)")
     for name, found in rates.items():
         print(f"\ngrid '{name}' ({OPTIONS.ticks} ticks per cell):")
         for how, rate in found.items():

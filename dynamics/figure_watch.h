@@ -12,7 +12,8 @@
 // within one block, since each starts at a multiple of its width.
 constexpr int watchLanes = 8;
 
-struct WatchBlock {
+// Aligned to a row of eight lanes, so that the widest lanes read and write whole cache lines.
+struct alignas(64) WatchBlock {
   // The largest |q| and |p| each joint has reached.
   double largestAbsAngle[jointCount][watchLanes];
   double largestAbsMomentum[jointCount][watchLanes];
