@@ -173,7 +173,7 @@ PAPERCROWD_ALWAYS_INLINE V directSin(const SineTable& table, const V& x) {
   using Index = LaneIndices<V>;
   const V turns = x * 0.15915494309189535;
   const Index k = __builtin_convertvector(turns, Index);
-  const V r = x - __builtin_convertvector(2 * k, V) * 3.141592653589793;
+  const V r = x - __builtin_convertvector(k, V) * 6.283185307179586;  // as tableSin
   const Index i = __builtin_convertvector(r / table.step, Index);
   const V sample = gatherSamples<V>(table.samples, i < 0 ? -i : i);
   return r < 0.0 ? -sample : sample;

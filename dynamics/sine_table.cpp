@@ -23,7 +23,7 @@ const SineTable& figureSineTable() {
   return table;
 }
 
-double tableSinOutOfRange(const SineTable& table, double x) {
+double tableSinOutOfRange(SineTable table, double x) {
   if (!std::isfinite(x)) {
     return std::numeric_limits<double>::quiet_NaN();
   }

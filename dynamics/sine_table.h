@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 
 #include "compiler.h"
 
@@ -27,7 +28,9 @@ void fillSineTable(SineTable& table, double* samples, int sampleCount);
 
 // The lookup for arguments it cannot index directly: NaN and infinities give NaN,
 // angles of 2^30 or more whole turns are reduced by an exact remainder first.
-double tableSinOutOfRange(const SineTable& table, double x);
+// The table comes by value, so that no caller's copy has its address taken and the lookups keep
+// it in registers.
+double tableSinOutOfRange(SineTable table, double x);
 
 // Sine of x from the table: whole turns truncated toward zero, the reduced angle keeps
 // the sign of x, and the sample at or just below |r| is used (no interpolation). A caller that
@@ -39,12 +42,14 @@ PAPERCROWD_ALWAYS_INLINE double tableSin(const SineTable& table, double x) {
     return tableSinOutOfRange(table, x);
   }
   const int k = static_cast<int>(turns);
-  const double r = x - static_cast<double>(2 * k) * 3.141592653589793;
+  // k (2 pi) rounds as (2k) pi: the product by two is exact either way.
+  const double r = x - static_cast<double>(k) * 6.283185307179586;
+  // Indices in the pointer's width, so no sign extension sits between conversion and load.
   if (r < 0.0) {
-    const int i = static_cast<int>(r / table.step);
+    const std::ptrdiff_t i = static_cast<std::ptrdiff_t>(r / table.step);
     return -table.samples[-i];
   }
-  const int i = static_cast<int>(r / table.step);
+  const std::ptrdiff_t i = static_cast<std::ptrdiff_t>(r / table.step);
   return table.samples[i];
 }
 

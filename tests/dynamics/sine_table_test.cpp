@@ -48,6 +48,11 @@ TEST_F(SineTableTest, LookupsUseTheSampleAtOrBelowTheReducedAngle) {
       {-7.0, -s[114084]},
       {1e-7, 0.0},
       {-1e-7, 0.0},
+      // A hundred million turns and more: the rounding of the whole turns taken off decides the
+      // sample; 2 pi one unit in the last place off either way picks a neighbour.
+      {671444334.2220556, s[802485]},
+      {837485335.1882503, s[862182]},
+      {-327308690.5456645, -s[17277]},
   };
   for (const LookupCase& c : cases) {
     EXPECT_EQ(tableSin(table, c.x), c.expected) << c.x;
