@@ -121,3 +121,31 @@ def test_a_bad_grid_is_refused_before_any_task_reaches_the_cluster(papercrowd, c
         papercrowd.sweep({"time_step": [0.01] * 2, "scheme": ["rk4"]}, 5, client=client)
     assert {task["key"].split("-")[0] for task in tasks.data} == {"run_task"}
     assert len(tasks.data) >= 1
+
+
+def test_the_command_line_shows_a_progress_bar_on_a_terminal_only(papercrowd, tmp_path):
+    """On its embedded cluster the command line draws Dask's bar where standard output is a
+    terminal (script(1) gives it one) and not where it is redirected; the table is the same."""
+    import shlex
+    import subprocess
+
+    import pandas
+
+    command = [sys.executable, "-m", "papercrowd.sweep", "--axis", "time_step=0.005,0.03",
+               "--axis", "record=0,57", "--ticks", "40"]
+    expected = papercrowd.sweep({"time_step": [0.005, 0.03], "record": [0, 57]}, 40,
+                                client="in-process")
+    runs = {}
+    for where in ("terminal", "redirected"):
+        folder = tmp_path / where
+        folder.mkdir()
+        argv = (["script", "-qec", shlex.join(command), "/dev/null"] if where == "terminal"
+                else command)
+        runs[where] = subprocess.run(argv, cwd=folder, capture_output=True, text=True,
+                                     timeout=DEADLINE_SECONDS)
+        assert runs[where].returncode == 0, runs[where].stdout + runs[where].stderr
+        assert_same_table(pandas.read_csv(folder / "sweep.csv", float_precision="round_trip"),
+                          expected)
+    assert "| 100% Completed |" in runs["terminal"].stdout, runs["terminal"].stdout
+    assert "Completed" not in runs["redirected"].stdout + runs["redirected"].stderr
+    assert "4 cells: 2 finite" in runs["terminal"].stdout
