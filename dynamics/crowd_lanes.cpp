@@ -41,44 +41,45 @@ int crowdLaneWidth(int requested) {
 }
 
 int stepFiguresInLanes(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
-                       FigureState angles[], WatchBlock watch[], bool kinetic, int limbMode,
-                       int torsoMode, Scheme scheme, const int records[], const double steps[],
-                       int lanes, int count) {
+                       FigureState angles[], const FigureRange& range, int lanes, int first,
+                       int end) {
   // A machine that runs a width runs every narrower one. The widest group's width is returned.
   int stepped = 1;
-  int i = 0;
+  int i = first;
   auto keep = [&stepped](int width) { stepped = width > stepped ? width : stepped; };
-  auto watchOf = [watch, kinetic](int figure) {
-    return watch != nullptr ? GroupWatch{&watch[figure / watchLanes], figure % watchLanes, kinetic}
-                            : GroupWatch{nullptr, 0, false};
-  };
   if (lanes >= 8) {
-    for (; i + 8 <= count; i += 8) {
-      keep(stepLaneGroupAvx512(model, workspace, momenta + i, angles + i, watchOf(i), limbMode,
-                               torsoMode, scheme, records + i, steps + i));
+    for (; i + 8 <= end; i += 8) {
+      keep(stepLaneGroupAvx512(model, workspace, momenta, angles, range, i));
     }
   }
   if (lanes >= 4) {
-    for (; i + 4 <= count; i += 4) {
-      keep(stepLaneGroupAvx2(model, workspace, momenta + i, angles + i, watchOf(i), limbMode,
-                             torsoMode, scheme, records + i, steps + i));
+    for (; i + 4 <= end; i += 4) {
+      keep(stepLaneGroupAvx2(model, workspace, momenta, angles, range, i));
     }
   }
   if (lanes >= 2) {
-    for (; i + 2 <= count; i += 2) {
-      keep(stepLaneGroup<Lanes2>(model, workspace, momenta + i, angles + i, watchOf(i), limbMode,
-                                 torsoMode, scheme, records + i, steps + i));
+    for (; i + 2 <= end; i += 2) {
+      keep(stepLaneGroup<Lanes2>(model, workspace, momenta, angles, range, i));
     }
   }
-  for (; i < count; ++i) {
+  // The range's fields in locals, which the calls below cannot change.
+  const int limbMode = range.limbMode, torsoMode = range.torsoMode;
+  const Scheme scheme = range.scheme;
+  const int* const records = range.records;
+  const double* const steps = range.steps;
+  const double step = range.step;
+  WatchBlock* const watch = range.watch;
+  const bool kinetic = range.kinetic;
+  for (; i < end; ++i) {
     stepFigure(model, workspace, momenta[i], angles[i], limbMode, torsoMode,
-               records[i] / crowdColumns, records[i] % crowdColumns, scheme, steps[i]);
-    const GroupWatch alone = watchOf(i);
-    if (alone.block != nullptr) {
-      watchFigures<double>(*alone.block, alone.lane, momenta[i], angles[i]);
+               records[i] / crowdColumns, records[i] % crowdColumns, scheme,
+               steps != nullptr ? steps[i] : step);
+    if (watch != nullptr) {
+      WatchBlock& block = watch[i / watchLanes];
+      watchFigures<double>(block, i % watchLanes, momenta[i], angles[i]);
       if (kinetic) {
         double potential = 0.0;
-        figureEnergy(model, workspace, alone.block->kinetic[alone.lane], potential, momenta[i],
+        figureEnergy(model, workspace, block.kinetic[i % watchLanes], potential, momenta[i],
                      angles[i]);
       }
     }
@@ -102,23 +103,20 @@ constexpr CrowdRecords crowdRecords;
 int stepFigureRange(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
                     FigureState angles[], int limbMode, int torsoMode, Scheme scheme, double h,
                     int lanes, int first, int end) {
-  double steps[figureCount];
-  for (int i = first; i < end; ++i) steps[i] = h;
-  return stepFiguresInLanes(model, workspace, momenta + first, angles + first, nullptr, false,
-                            limbMode, torsoMode, scheme, crowdRecords.of + first, steps + first,
-                            lanes, end - first);
+  const FigureRange range{limbMode, torsoMode, scheme, crowdRecords.of, nullptr, h, nullptr, false};
+  return stepFiguresInLanes(model, workspace, momenta, angles, range, lanes, first, end);
 }
 
 #if !defined(PAPERCROWD_AVX512_LANES)
 int stepLaneGroupAvx512(const FigureModel&, FigureWorkspace&, FigureState[], FigureState[],
-                        GroupWatch, int, int, Scheme, const int[], const double[]) {
+                        const FigureRange&, int) {
   return 0;
 }
 #endif
 
 #if !defined(PAPERCROWD_AVX2_LANES)
 int stepLaneGroupAvx2(const FigureModel&, FigureWorkspace&, FigureState[], FigureState[],
-                      GroupWatch, int, int, Scheme, const int[], const double[]) {
+                      const FigureRange&, int) {
   return 0;
 }
 #endif

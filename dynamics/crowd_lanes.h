@@ -5,7 +5,6 @@
 #include "time_integration.h"
 
 struct FigureWorkspace;
-struct GroupWatch;
 struct WatchBlock;
 
 // The crowd step takes neighbouring figures side by side in the lanes of a vector register:
@@ -22,19 +21,32 @@ int widestCrowdLanes();
 // this machine runs it, else (a width it cannot run, or no width at all) the widest.
 int crowdLaneWidth(int requested);
 
-// One tick of the scheme for the figures 0 .. count - 1 of momenta and angles, figure i with the
-// drives and Torso damping of record records[i] on the crowd grid and its own step steps[i], in
-// groups of `lanes` neighbours (a width crowdLaneWidth gave; the figures left over step in the
-// narrower groups that fit, then one by one). The drives are set in the workspace's torques, figure
-// after figure, as stepFigure sets them. Every figure ends with the bits stepFigure gives it alone.
-// Where watch is not null, each figure's state after the tick is folded into its lane of the watch
-// blocks (figure_watch.h), and with `kinetic` its kinetic energy written there, the bits
-// figureEnergy gives. Returns the widest width a group was stepped at (1 when there is no group
-// of two).
+// What the figures of a range step with: the drive modes and scheme they share; each figure's
+// record, 10 * row + column of the crowd grid, which sets its drives and Torso damping; its step,
+// one for all or each its own; and where what is watched of them goes (figure_watch.h), if
+// anywhere.
+struct FigureRange {
+  int limbMode;
+  int torsoMode;
+  Scheme scheme;
+  const int* records;   // records[i]: figure i's
+  const double* steps;  // steps[i]: figure i's, s; null: every figure steps by `step`
+  double step;
+  WatchBlock* watch;  // null: nothing watched
+  bool kinetic;       // with a watch, the kinetic energies after the tick too
+};
+
+// One tick of the scheme for the figures first .. end - 1 of momenta and angles, with the range's
+// modes, scheme, records and steps, in groups of `lanes` neighbours (a width crowdLaneWidth gave;
+// the figures left over step in the narrower groups that fit, then one by one). The drives are set
+// in the workspace's torques, figure after figure, as stepFigure sets them. Every figure ends with
+// the bits stepFigure gives it alone. With a watch, each figure's state after the tick is folded
+// into its lane of the watch blocks, and with `kinetic` its kinetic energy written there, the bits
+// figureEnergy gives. Returns the widest width a group was stepped at (1 when there is no group of
+// two).
 int stepFiguresInLanes(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
-                       FigureState angles[], WatchBlock watch[], bool kinetic, int limbMode,
-                       int torsoMode, Scheme scheme, const int records[], const double steps[],
-                       int lanes, int count);
+                       FigureState angles[], const FigureRange& range, int lanes, int first,
+                       int end);
 
 // The crowd's tick for its figures first .. end - 1 (records of those numbers), every one stepped
 // by h: stepFiguresInLanes on that range.
@@ -42,12 +54,12 @@ int stepFigureRange(const FigureModel& model, FigureWorkspace& workspace, Figure
                     FigureState angles[], int limbMode, int torsoMode, Scheme scheme, double h,
                     int lanes, int first, int end);
 
-// The width-8 group step, built for AVX-512 in a unit of its own (0 where it is not built, else 8).
+// The width-8 group step for the figures first .. first + 7, built for AVX-512 in a unit of its
+// own (0 where it is not built, else 8).
 int stepLaneGroupAvx512(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
-                        FigureState angles[], GroupWatch watch, int limbMode, int torsoMode,
-                        Scheme scheme, const int records[], const double steps[]);
+                        FigureState angles[], const FigureRange& range, int first);
 
-// The width-4 group step, built for AVX2 in a unit of its own (0 where it is not built, else 4).
+// The width-4 group step for the figures first .. first + 3, built for AVX2 in a unit of its own
+// (0 where it is not built, else 4).
 int stepLaneGroupAvx2(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
-                      FigureState angles[], GroupWatch watch, int limbMode, int torsoMode,
-                      Scheme scheme, const int records[], const double steps[]);
+                      FigureState angles[], const FigureRange& range, int first);

@@ -9,8 +9,6 @@
 PAPERCROWD_VECTOR_OF_DOUBLES(Lanes8, 8);
 
 int stepLaneGroupAvx512(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
-                        FigureState angles[], GroupWatch watch, int limbMode, int torsoMode,
-                        Scheme scheme, const int records[], const double steps[]) {
-  return stepLaneGroup<Lanes8>(model, workspace, momenta, angles, watch, limbMode, torsoMode,
-                               scheme, records, steps);
+                        FigureState angles[], const FigureRange& range, int first) {
+  return stepLaneGroup<Lanes8>(model, workspace, momenta, angles, range, first);
 }

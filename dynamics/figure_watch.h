@@ -66,11 +66,3 @@ inline void watchFigures(WatchBlock& block, int lane, const State& p, const Stat
     storeLanes(&block.nonFinite[k][lane], nonFinite + (q[k] * 0.0 + p[k] * 0.0));
   }
 }
-
-// Where one lane group's step writes what it watches of its figures: nowhere (block null), or from
-// lane `lane` of the block on, their kinetic energies after the tick too where kinetic is set.
-struct GroupWatch {
-  WatchBlock* block;
-  int lane;
-  bool kinetic;
-};

@@ -6,6 +6,7 @@
 
 #include "compiler.h"
 #include "crowd_grid.h"
+#include "crowd_lanes.h"
 #include "figure_model.h"
 #include "figure_state.h"
 #include "figure_watch.h"
@@ -26,53 +27,60 @@ PAPERCROWD_NEVER_INLINE void evaluateLanes(const FigureModel& model, const SineT
   evaluatePlanar(model, table, bodies, torques, p, q, momentumRates, jointRates);
 }
 
-// One tick of laneCount<V> figures side by side: lane i steps momenta[i] and angles[i] by
-// steps[i], with the drives and Torso damping of record records[i] on the crowd grid. Their drives
-// are set in the workspace's torques one figure after the other, as the one-figure step sets them,
-// so that the torques end as that step leaves them: the last figure's drives and its last PD
-// torques. With a watch block, the figures' states after the tick are folded into it, and their
-// kinetic energies written where asked, the bits figureEnergy gives. Returns how many figures that
-// is.
+// One tick of the figures first .. first + laneCount<V> - 1 of the range, side by side. Their
+// drives are set in the workspace's torques one figure after the other, as the one-figure step
+// sets them, so that the torques end as that step leaves them: the last figure's drives and its
+// last PD torques. With the range's watch, their states after the tick are folded into it, and
+// their kinetic energies written where asked, the bits figureEnergy gives. Returns how many
+// figures that is.
 template <typename V>
 int stepLaneGroup(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
-                  FigureState angles[], GroupWatch watch, int limbMode, int torsoMode,
-                  Scheme scheme, const int records[], const double steps[]) {
+                  FigureState angles[], const FigureRange& range, int first) {
   constexpr int lanes = laneCount<V>;
   JointTorques& drives = workspace.torques;
   const SineTable table = *model.sineTable;
   PlanarBodyOf<V> bodies[jointCount];
   LaneTorques<V> torques;
   LaneState<V> p, q;
-  V h;
+  // The range's fields in locals, which the calls below cannot change.
+  const int limbMode = range.limbMode, torsoMode = range.torsoMode;
+  const int* const records = range.records;
+  const double* const steps = range.steps;
+  V h = splat<V>(range.step);
+  if (steps != nullptr) {
+    for (int i = 0; i < lanes; ++i) h[i] = steps[first + i];
+  }
   for (int i = 0; i < lanes; ++i) {
-    setFigureDrives(drives, model, limbMode, torsoMode, records[i] / crowdColumns,
-                    records[i] % crowdColumns);
+    const int figure = first + i;
+    setFigureDrives(drives, model, limbMode, torsoMode, records[figure] / crowdColumns,
+                    records[figure] % crowdColumns);
     torques.torsoDamping[i] = drives.torsoDamping;
-    h[i] = steps[i];
     for (int k = 0; k < jointCount; ++k) {
       torques.driveTorques[k][i] = drives.driveTorques[k];
-      p[k][i] = momenta[i][k];
-      q[k][i] = angles[i][k];
+      p[k][i] = momenta[figure][k];
+      q[k][i] = angles[figure][k];
     }
   }
   advanceTick(
-      scheme, p, q,
+      range.scheme, p, q,
       [&](const LaneState<V>& pIn, const LaneState<V>& qIn, LaneState<V>& dp, LaneState<V>& dq) {
         evaluateLanes(model, table, bodies, torques, pIn, qIn, dp, dq);
       },
       h);
   for (int i = 0; i < lanes; ++i) {
     for (int k = 0; k < jointCount; ++k) {
-      momenta[i][k] = p[k][i];
-      angles[i][k] = q[k][i];
+      momenta[first + i][k] = p[k][i];
+      angles[first + i][k] = q[k][i];
     }
   }
   for (int k = 0; k < jointCount; ++k) {
     drives.pdTorques[k] = torques.pdTorques[k][lanes - 1];
   }
-  if (watch.block != nullptr) {
-    watchFigures<V>(*watch.block, watch.lane, p, q);
-    if (watch.kinetic) {
+  if (range.watch != nullptr) {
+    WatchBlock& block = range.watch[first / watchLanes];
+    const int lane = first % watchLanes;
+    watchFigures<V>(block, lane, p, q);
+    if (range.kinetic) {
       // T = p . qdot / 2, summed joint by joint from 0 as figureEnergy sums it; the joint rates
       // do not depend on the torques.
       LaneState<V> dp, dq;
@@ -81,7 +89,7 @@ int stepLaneGroup(const FigureModel& model, FigureWorkspace& workspace, FigureSt
       for (int k = 0; k < jointCount; ++k) {
         sum += 0.5 * p[k] * dq[k];
       }
-      storeLanes(&watch.block->kinetic[watch.lane], sum);
+      storeLanes(&block.kinetic[lane], sum);
     }
   }
   return lanes;

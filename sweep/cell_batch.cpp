@@ -60,9 +60,15 @@ void runCells(std::vector<CellOutcome>& outcomes, Run& run, FigureWorkspace& wor
   for (long long tick = 0; tick < ticks; ++tick) {
     // Kinetic energies only in the last tenth, and only while a cell may still settle.
     const bool kinetic = tick >= settleFrom && anySettled;
-    stepFiguresInLanes(model, workspace, run.momenta, run.angles, run.watch, kinetic,
-                       settings.limbDriveMode, settings.torsoDriveMode, settings.scheme,
-                       run.records, run.steps, lanes, count);
+    const FigureRange range{settings.limbDriveMode,
+                            settings.torsoDriveMode,
+                            settings.scheme,
+                            run.records,
+                            run.steps,
+                            0.0,
+                            run.watch,
+                            kinetic};
+    stepFiguresInLanes(model, workspace, run.momenta, run.angles, range, lanes, 0, count);
     if (kinetic) {
       anySettled = false;
       for (int m = 0; m < count; ++m) {

@@ -183,7 +183,7 @@ TEST(CrowdLanesEdges, AnglesAtTheTablesReachGiveTheOneFigureBits) {
 // The portable lanes, plain arrays of doubles, which a compiler without vector extensions steps
 // the crowd in: the one-figure step's bits at two, four and eight lanes (widths such a build never
 // runs, checked here all the same; the figures past the last group of eight step alone), in every
-// scheme.
+// scheme, each figure with a step of its own.
 template <int N>
 void expectArrayLanesGiveTheOneFigureBits(Scheme scheme) {
   const FigureModel& model = labModel();
@@ -191,29 +191,32 @@ void expectArrayLanesGiveTheOneFigureBits(Scheme scheme) {
   fillFromTable(sideBySide, scheme);
   static FigureWorkspace one, arrays;
   one = arrays = FigureWorkspace{};
-  stepEachFigure(alone, one, model, scheme);
   int records[figureCount];
   double steps[figureCount];
   for (int i = 0; i < figureCount; ++i) {
     records[i] = i;
-    steps[i] = 0.0105;
+    steps[i] = 0.0105 * (0.5 + 0.1 * (i % 7));
   }
   for (const auto& m : driveModes) {
+    const FigureRange range{m[0], m[1], scheme, records, steps, 0.0, nullptr, false};
     for (int tick = 0; tick < 5; ++tick) {
+      for (int i = 0; i < figureCount; ++i) {
+        stepFigure(model, one, alone.jointMomenta[i], alone.jointAngles[i], m[0], m[1],
+                   i / crowdColumns, i % crowdColumns, scheme, steps[i]);
+      }
       int first = 0;
       for (; first + N <= figureCount; first += N) {
-        ASSERT_EQ(stepLaneGroup<ArrayLanes<N>>(model, arrays, sideBySide.jointMomenta + first,
-                                               sideBySide.jointAngles + first,
-                                               GroupWatch{nullptr, 0, false}, m[0], m[1], scheme,
-                                               records + first, steps + first),
+        ASSERT_EQ(stepLaneGroup<ArrayLanes<N>>(model, arrays, sideBySide.jointMomenta,
+                                               sideBySide.jointAngles, range, first),
                   N);
       }
       for (; first < figureCount; ++first) {
         stepFigure(model, arrays, sideBySide.jointMomenta[first], sideBySide.jointAngles[first],
-                   m[0], m[1], first / crowdColumns, first % crowdColumns, scheme, 0.0105);
+                   m[0], m[1], first / crowdColumns, first % crowdColumns, scheme, steps[first]);
       }
     }
   }
+  alone.torques = one.torques;
   sideBySide.torques = arrays.torques;
   expectSameCrowds(alone, sideBySide);
 }
