@@ -119,16 +119,34 @@ def sharing_order(cell):
             cell["torso_drive"], cell["time_step"], cell["record"])
 
 
+# Cells in a group of lanes at the widest width a machine runs, a multiple of every narrower one.
+LANES = 8
+
+
+def lane_key(cell):
+    """What cells must share to step side by side in lanes."""
+    return sharing_order(cell)[:5]
+
+
 def cut_into_tasks(cells, ticks, seconds_per_evaluation, task_seconds):
-    """Lists of cell indices, each costing about task_seconds (at least one cell per task)."""
+    """Lists of cell indices, each costing about task_seconds (at least one cell per task). A task
+    of several cells takes those of one lane key in whole groups of LANES, so that none is left to
+    step alone, but for a key's last cells and a cell that costs a whole task by itself."""
     order = sorted(range(len(cells)), key=lambda i: sharing_order(cells[i]))
-    tasks, current, cost = [], [], 0.0
-    for index in order:
+    tasks, current, cost, of_key = [], [], 0.0, 0
+    for position, index in enumerate(order):
+        key = lane_key(cells[index])
+        if current and lane_key(cells[current[-1]]) != key:
+            of_key = 0
+        cell_cost = ticks * EVALUATIONS_PER_TICK[cells[index]["scheme"]] * seconds_per_evaluation
         current.append(index)
-        cost += ticks * EVALUATIONS_PER_TICK[cells[index]["scheme"]] * seconds_per_evaluation
-        if cost >= task_seconds:
+        cost += cell_cost
+        of_key += 1
+        last_of_key = position + 1 == len(order) or lane_key(cells[order[position + 1]]) != key
+        if cost >= task_seconds and (of_key % LANES == 0 or last_of_key
+                                     or cell_cost >= task_seconds):
             tasks.append(current)
-            current, cost = [], 0.0
+            current, cost, of_key = [], 0.0, 0
     if current:
         tasks.append(current)
     return tasks
