@@ -53,14 +53,18 @@ class Outcome:
 
 
 def _seconds_per_evaluation():
-    """What one evaluation of one figure costs here, measured on a short run."""
-    cells = {"models": [None], "model": np.zeros(1, np.int64), "gain_scale": np.ones(1),
-             "scheme": ["demo"], "time_step": np.full(1, 0.0105), "record": np.zeros(1, np.int64),
-             "limb_mode": np.zeros(1, np.int64), "torso_mode": np.zeros(1, np.int64)}
+    """What one evaluation of one figure costs here, measured on a short run of a group of figures
+    side by side in the lanes, as a task's cells step."""
+    lanes = _sweep_grid.LANES
+    cells = {"models": [None], "model": np.zeros(lanes, np.int64), "gain_scale": np.ones(lanes),
+             "scheme": ["demo"] * lanes, "time_step": np.full(lanes, 0.0105),
+             "record": np.arange(lanes, dtype=np.int64), "limb_mode": np.zeros(lanes, np.int64),
+             "torso_mode": np.zeros(lanes, np.int64)}
     ticks = 200
     start = time.perf_counter()
     papercrowd._run_cells(ticks=ticks, settle_energy=0.0, **cells)
-    return (time.perf_counter() - start) / (ticks * _sweep_grid.EVALUATIONS_PER_TICK["demo"])
+    return ((time.perf_counter() - start)
+            / (lanes * ticks * _sweep_grid.EVALUATIONS_PER_TICK["demo"]))
 
 
 def _check_workers(client):

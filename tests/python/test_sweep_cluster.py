@@ -16,7 +16,7 @@ GRID = {"time_step": [0.002, 0.006, 0.0105, 0.02, 0.03], "record": [0, 9, 57, 99
         "torso_drive": [-1, 0, 1]}
 TICKS = 300
 # Tasks far shorter than a sweep's own, so that a small grid still spreads over many tasks.
-SMALL_TASK_SECONDS = 0.01
+SMALL_TASK_SECONDS = 0.001
 # A sweep long enough that a worker is still busy with it when the test kills that worker, however
 # fast the machine: cells of 100,000 ticks, each a task of its own with the small tasks above.
 KILL_GRID = {"time_step": [0.002, 0.006, 0.0105, 0.02], "record": [0, 57], "torso_drive": [-1, 1]}
