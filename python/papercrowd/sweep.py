@@ -54,17 +54,20 @@ class Outcome:
 
 def _seconds_per_evaluation():
     """What one evaluation of one figure costs here, measured on a short run of a group of figures
-    side by side in the lanes, as a task's cells step."""
+    side by side in the lanes, as a task's cells step. The run takes about a millisecond, so one
+    descheduling can make it several times longer: the fastest of a few runs is the cost."""
     lanes = _sweep_grid.LANES
     cells = {"models": [None], "model": np.zeros(lanes, np.int64), "gain_scale": np.ones(lanes),
              "scheme": ["demo"] * lanes, "time_step": np.full(lanes, 0.0105),
              "record": np.arange(lanes, dtype=np.int64), "limb_mode": np.zeros(lanes, np.int64),
              "torso_mode": np.zeros(lanes, np.int64)}
     ticks = 200
-    start = time.perf_counter()
-    papercrowd._run_cells(ticks=ticks, settle_energy=0.0, **cells)
-    return ((time.perf_counter() - start)
-            / (lanes * ticks * _sweep_grid.EVALUATIONS_PER_TICK["demo"]))
+    fastest = math.inf
+    for _ in range(5):
+        start = time.perf_counter()
+        papercrowd._run_cells(ticks=ticks, settle_energy=0.0, **cells)
+        fastest = min(fastest, time.perf_counter() - start)
+    return fastest / (lanes * ticks * _sweep_grid.EVALUATIONS_PER_TICK["demo"])
 
 
 def _check_workers(client):
