@@ -4,6 +4,7 @@
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -43,9 +44,13 @@ class TgaUpload : public ::testing::Test {
 };
 XSession TgaUpload::session;
 
-// Writes a TGA whose pixel bytes count up from 1, and returns its path.
+// Writes a TGA whose pixel bytes count up from 1, and returns its path. The path names the test
+// and the process: tests run in parallel processes, and one must never read another's half-written
+// picture.
 std::string writePicture(unsigned width, unsigned height, int depth) {
-  const std::string path = ::testing::TempDir() + "upload_" + std::to_string(width) + "x" +
+  const std::string path = ::testing::TempDir() + "upload_" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                           std::to_string(getpid()) + "_" + std::to_string(width) + "x" +
                            std::to_string(height) + "_" + std::to_string(depth) + ".tga";
   std::vector<std::uint8_t> pixels(std::size_t{width} * height * depth / 8);
   for (std::size_t i = 0; i < pixels.size(); ++i)
