@@ -22,6 +22,7 @@ void startCrowd(Crowd& crowd, const FigureModel& model, const FigureState rates[
   crowd.limbDriveMode = 0;
   crowd.torsoDriveMode = 0;
   crowd.laneWidth = 0;
+  crowd.threads = 0;
   crowd.torques = JointTorques{};
 }
 
@@ -43,7 +44,7 @@ void stepCrowd(Crowd& crowd) {
       lastWorker = worker;
     }
   };
-  parallelFor(groups, 1, stepRange);
+  parallelFor(groups, 1, stepRange, crowd.threads);
   // The last figure's drives and PD torques, as after a one-thread tick.
   crowd.torques = crowd.workspaces[lastWorker].torques;
 }

@@ -13,14 +13,15 @@
 // on two threads at once. Any of model, scheme and timeStep may be changed between ticks: the next
 // tick steps with them. About 80 KB: keep it static or on the heap.
 struct Crowd {
-  FigureModel model;                           // the figure every record is, with its gains
-  Scheme scheme;                               // how a tick advances every figure
-  double timeStep;                             // s per step; a tick is two steps
-  FigureState jointAngles[figureCount];        // rad, relative to the parent body
-  FigureState jointMomenta[figureCount];       // generalized momenta conjugate to the angles
-  int limbDriveMode;                           // 0 drives diagonals 10..18, 1 diagonals 0..9
-  int torsoDriveMode;                          // -1, 0 or 1: the torso drive's sign
-  int laneWidth;                               // asked of crowdLaneWidth: 0 (the widest) or 1, 2, 4
+  FigureModel model;                      // the figure every record is, with its gains
+  Scheme scheme;                          // how a tick advances every figure
+  double timeStep;                        // s per step; a tick is two steps
+  FigureState jointAngles[figureCount];   // rad, relative to the parent body
+  FigureState jointMomenta[figureCount];  // generalized momenta conjugate to the angles
+  int limbDriveMode;                      // 0 drives diagonals 10..18, 1 diagonals 0..9
+  int torsoDriveMode;                     // -1, 0 or 1: the torso drive's sign
+  int laneWidth;                          // asked of crowdLaneWidth: 0 (the widest) or 1, 2, 4
+  int threads;  // most threads a tick runs on: 0 all the pool's, 1 the calling thread alone
   JointTorques torques;                        // as the last figure stepped left them
   FigureWorkspace workspaces[maxPoolThreads];  // one per range of a tick on the pool
 };
@@ -33,7 +34,7 @@ inline constexpr FigureState ratesAtRest[figureCount] = {};
 
 // The crowd as the demo starts it, on a copy of the given model: every record in the starting pose
 // with the momenta of the given joint rates (p = H(q) qdot), the demo's scheme and step, the drive
-// modes 0, the torques zero and the widest lanes.
+// modes 0, the torques zero, the widest lanes and all the pool's threads.
 void startCrowd(Crowd& crowd, const FigureModel& model, const FigureState rates[figureCount]);
 
 // One tick of the whole crowd: every record stepped once with the crowd's model, drive modes,

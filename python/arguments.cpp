@@ -5,6 +5,85 @@
 
 #include "crowd.h"
 
+namespace {
+
+bool isInstance(const py::handle& value, const char* abstractType) {
+  // Kept for the process's life: released at exit it would outlive the interpreter.
+  static const py::handle numbers = py::module_::import("numbers").release();
+  return py::isinstance(value, numbers.attr(abstractType));
+}
+
+}  // namespace
+
+std::string typeName(const py::handle& value) {
+  return py::str(py::type::of(value).attr("__name__"));
+}
+
+long long integerArgument(const py::handle& value, const char* name) {
+  if (PyBool_Check(value.ptr()) || !isInstance(value, "Integral")) {
+    throw py::type_error(std::string(name) + " must be an integer, not " + typeName(value));
+  }
+  const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
+  if (!index) throw py::error_already_set();
+  int overflow = 0;
+  const long long number = PyLong_AsLongLongAndOverflow(index.ptr(), &overflow);
+  if (overflow != 0) {
+    throw py::value_error(std::string(name) + " is out of range: " + std::string(py::str(value)));
+  }
+  return number;
+}
+
+int smallIntegerArgument(const py::handle& value, const char* name) {
+  const long long number = integerArgument(value, name);
+  if (number != static_cast<int>(number)) {
+    throw py::value_error(std::string(name) + " is out of range: " + std::to_string(number));
+  }
+  return static_cast<int>(number);
+}
+
+double realArgument(const py::handle& value, const char* name) {
+  if (PyBool_Check(value.ptr()) || !isInstance(value, "Real")) {
+    throw py::type_error(std::string(name) + " must be a real number, not " + typeName(value));
+  }
+  const double number = PyFloat_AsDouble(value.ptr());
+  if (number == -1.0 && PyErr_Occurred()) throw py::error_already_set();
+  return number;
+}
+
+bool flagArgument(const py::handle& value, const char* name) {
+  static const py::handle numpyBool =
+      py::object(py::module_::import("numpy").attr("bool_")).release();
+  if (!PyBool_Check(value.ptr()) && !py::isinstance(value, numpyBool)) {
+    throw py::type_error(std::string(name) + " must be True or False, not " + typeName(value));
+  }
+  return PyObject_IsTrue(value.ptr()) == 1;
+}
+
+std::string textArgument(const py::handle& value, const char* name) {
+  if (!PyUnicode_Check(value.ptr())) {
+    throw py::type_error(std::string(name) + " must be a str, not " + typeName(value));
+  }
+  return py::str(value);
+}
+
+py::array_t<double, py::array::c_style | py::array::forcecast> realArray(const py::handle& value,
+                                                                         const char* name) {
+  py::array array;
+  try {
+    array = py::module_::import("numpy").attr("asarray")(value);
+  } catch (const py::error_already_set&) {
+  }
+  const char kind = array ? array.dtype().kind() : 'O';
+  if (kind != 'f' && kind != 'i' && kind != 'u') {
+    const std::string what = kind == 'b'                  ? "bools"
+                             : kind == 'c'                ? "complex numbers"
+                             : kind == 'U' || kind == 'S' ? "strings"
+                                                          : "values of type " + typeName(value);
+    throw py::type_error(std::string(name) + " must be real numbers, not " + what);
+  }
+  return py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(array);
+}
+
 void checkModes(int limbMode, int torsoMode) {
   if (limbMode != 0 && limbMode != 1) {
     throw py::value_error("limb_mode must be 0 or 1, not " + std::to_string(limbMode));

@@ -12,6 +12,25 @@
 
 namespace py = pybind11;
 
+// The name of a value's type, for a message.
+std::string typeName(const py::handle& value);
+// An integer argument: a Python int or a numpy integer; TypeError naming the argument for a bool,
+// a float, a string or anything else.
+long long integerArgument(const py::handle& value, const char* name);
+// The same, within an int (ValueError otherwise): a mode, a place on the grid.
+int smallIntegerArgument(const py::handle& value, const char* name);
+// A real number: an int, a float or a numpy integer or float; TypeError naming the argument for a
+// bool, a complex number, a string or anything else.
+double realArgument(const py::handle& value, const char* name);
+// A yes-or-no argument: True, False or a numpy bool; TypeError naming the argument otherwise.
+bool flagArgument(const py::handle& value, const char* name);
+// A text argument (a str); TypeError naming the argument otherwise.
+std::string textArgument(const py::handle& value, const char* name);
+// Any value numpy reads as an array of real numbers (ints or floats, not bools, complex numbers,
+// strings or objects), as float64; TypeError naming the argument otherwise.
+py::array_t<double, py::array::c_style | py::array::forcecast> realArray(const py::handle& value,
+                                                                         const char* name);
+
 // limb mode 0 or 1, torso mode -1, 0 or 1 (ValueError otherwise).
 void checkModes(int limbMode, int torsoMode);
 // row and column of the 10 x 10 grid, each 0..9.

@@ -38,13 +38,30 @@ struct PyCrowd {
   }
 };
 
+// The most threads a tick may run on: None (every core) as 0, else a count of 1 or more.
+int threadsOf(const py::object& threads) {
+  if (threads.is_none()) {
+    return 0;
+  }
+  const long long count = integerArgument(threads, "threads");
+  if (count < 1) {
+    throw py::value_error("threads must be 1 or more (or None for every core), not " +
+                          std::to_string(count));
+  }
+  return count > maxPoolThreads ? maxPoolThreads : static_cast<int>(count);
+}
+
 // A new crowd at rest in the starting pose, with the figure of the model (None: the demo's).
-std::unique_ptr<PyCrowd> makeCrowd(const py::object& model, const std::string& scheme, double h) {
+std::unique_ptr<PyCrowd> makeCrowd(const py::object& model, const py::object& scheme,
+                                   const py::object& timeStep, const py::object& threads) {
   const FigureModel& figure = figureModelOf(model);
-  const Scheme chosen = schemeNamed(scheme);
+  const Scheme chosen = schemeNamed(textArgument(scheme, "scheme"));
+  const double h = realArgument(timeStep, "time_step");
   checkTimeStep(h);
+  const int threadCount = threadsOf(threads);
   auto made = std::make_unique<PyCrowd>();
   startCrowd(made->crowd, figure, ratesAtRest);
+  made->crowd.threads = threadCount;
   made->crowd.scheme = chosen;
   made->crowd.timeStep = h;
   made->timeStep = h;
@@ -61,18 +78,22 @@ py::array_t<double> recordsView(FigureState* records, const py::object& owner) {
       &records[0][0], owner);
 }
 
-// Where run() writes the state after every `every`-th tick: time and the chosen records' q and p.
+// Where run() writes the state after every `every`-th tick: time and the chosen records' q and p,
+// and their energies where asked.
 struct Recording {
   long long every;
   const std::vector<int>* records;
-  double* times;    // (samples,)
-  double* angles;   // (samples, records, 13)
-  double* momenta;  // (samples, records, 13)
+  double* times;      // (samples,)
+  double* angles;     // (samples, records, 13)
+  double* momenta;    // (samples, records, 13)
+  double* kinetic;    // (samples, records), or null
+  double* potential;  // (samples, records), or null
   long long samples = 0;
 };
 
-// Writes the state into the recording's next sample. Called under the crowd's lock.
-void record(Recording& recording, const PyCrowd& crowd) {
+// Writes the state into the recording's next sample. Called under the crowd's lock, between
+// ticks, when the first workspace is free.
+void record(Recording& recording, PyCrowd& crowd) {
   const std::vector<int>& records = *recording.records;
   const long long s = recording.samples++;
   recording.times[s] = crowd.time();
@@ -82,6 +103,13 @@ void record(Recording& recording, const PyCrowd& crowd) {
     for (int k = 0; k < jointCount; ++k) {
       recording.angles[at + k] = crowd.crowd.jointAngles[records[r]][k];
       recording.momenta[at + k] = crowd.crowd.jointMomenta[records[r]][k];
+    }
+    if (recording.kinetic != nullptr) {
+      const long long sample =
+          s * static_cast<long long>(records.size()) + static_cast<long long>(r);
+      figureEnergy(crowd.crowd.model, crowd.crowd.workspaces[0], recording.kinetic[sample],
+                   recording.potential[sample], crowd.crowd.jointMomenta[records[r]],
+                   crowd.crowd.jointAngles[records[r]]);
     }
   }
 }
@@ -122,7 +150,7 @@ double stepOf(PyCrowd& crowd, const py::object& timeStep) {
     const std::lock_guard<std::mutex> lock(crowd.stepping);
     return crowd.timeStep;
   }
-  const double h = timeStep.cast<double>();
+  const double h = realArgument(timeStep, "time_step");
   checkTimeStep(h);
   return h;
 }
@@ -133,10 +161,19 @@ void checkTicks(long long ticks) {
   }
 }
 
-void step(PyCrowd& crowd, long long ticks, int limbMode, int torsoMode,
-          const py::object& timeStep) {
+// The two drive modes, each an integer, checked.
+std::pair<int, int> modesOf(const py::object& limbMode, const py::object& torsoMode) {
+  const int limb = smallIntegerArgument(limbMode, "limb_mode");
+  const int torso = smallIntegerArgument(torsoMode, "torso_mode");
+  checkModes(limb, torso);
+  return {limb, torso};
+}
+
+void step(PyCrowd& crowd, const py::object& tickCount, const py::object& limbModeArgument,
+          const py::object& torsoModeArgument, const py::object& timeStep) {
+  const long long ticks = integerArgument(tickCount, "ticks");
   checkTicks(ticks);
-  checkModes(limbMode, torsoMode);
+  const auto [limbMode, torsoMode] = modesOf(limbModeArgument, torsoModeArgument);
   const double h = stepOf(crowd, timeStep);
   if (runTicks(crowd, ticks, limbMode, torsoMode, h, nullptr)) {
     throw py::error_already_set();
@@ -153,13 +190,7 @@ std::vector<int> chosenRecords(const py::object& records) {
   const py::object items =
       py::isinstance<py::iterable>(records) ? records : py::object(py::make_tuple(records));
   for (const py::handle item : items) {
-    long long r = 0;
-    try {
-      r = item.cast<long long>();
-    } catch (const py::cast_error&) {
-      throw py::type_error("records must be record indices (ints), not " +
-                           std::string(py::str(py::type::of(item).attr("__name__"))));
-    }
+    const long long r = integerArgument(item, "records");
     if (r < 0 || r >= figureCount) {
       throw py::value_error("records must each be 0..99, not " + std::to_string(r));
     }
@@ -168,23 +199,42 @@ std::vector<int> chosenRecords(const py::object& records) {
   return chosen;
 }
 
-py::tuple run(PyCrowd& crowd, long long ticks, long long every, const py::object& records,
-              int limbMode, int torsoMode, const py::object& timeStep) {
+py::tuple run(PyCrowd& crowd, const py::object& tickCount, const py::object& everyArgument,
+              const py::object& records, const py::object& limbModeArgument,
+              const py::object& torsoModeArgument, const py::object& timeStep,
+              const py::object& energiesArgument) {
+  const bool withEnergies = flagArgument(energiesArgument, "energies");
+  const long long ticks = integerArgument(tickCount, "ticks");
+  const long long every = integerArgument(everyArgument, "every");
   checkTicks(ticks);
   if (every < 1) {
     throw py::value_error("every must be 1 or more, not " + std::to_string(every));
   }
   const std::vector<int> chosen = chosenRecords(records);
-  checkModes(limbMode, torsoMode);
+  const auto [limbMode, torsoMode] = modesOf(limbModeArgument, torsoModeArgument);
   const double h = stepOf(crowd, timeStep);
   const py::ssize_t samples = ticks / every;
   const py::ssize_t count = static_cast<py::ssize_t>(chosen.size());
   py::array_t<double> t(samples);
   py::array_t<double> q({samples, count, static_cast<py::ssize_t>(jointCount)});
   py::array_t<double> p({samples, count, static_cast<py::ssize_t>(jointCount)});
-  Recording recording{every, &chosen, t.mutable_data(), q.mutable_data(), p.mutable_data()};
+  py::array_t<double> kinetic, potential;
+  if (withEnergies) {
+    kinetic = py::array_t<double>({samples, count});
+    potential = py::array_t<double>({samples, count});
+  }
+  Recording recording{every,
+                      &chosen,
+                      t.mutable_data(),
+                      q.mutable_data(),
+                      p.mutable_data(),
+                      withEnergies ? kinetic.mutable_data() : nullptr,
+                      withEnergies ? potential.mutable_data() : nullptr};
   if (runTicks(crowd, ticks, limbMode, torsoMode, h, &recording)) {
     throw py::error_already_set();
+  }
+  if (withEnergies) {
+    return py::make_tuple(t, q, p, kinetic, potential);
   }
   return py::make_tuple(t, q, p);
 }
@@ -213,7 +263,8 @@ int nonFiniteFigures(const Crowd& crowd) {
   return count;
 }
 
-// The state that copies and pickles carry: model, scheme, step, q, p, ticks and time.
+// The state that copies and pickles carry: model, scheme, step, q, p, ticks, time and threads
+// (None for every core).
 py::tuple crowdState(PyCrowd& crowd) {
   const std::lock_guard<std::mutex> lock(crowd.stepping);
   ModelParameters parameters;
@@ -223,15 +274,19 @@ py::tuple crowdState(PyCrowd& crowd) {
             &crowd.crowd.jointAngles[0][0] + figureCount * jointCount, q.mutable_data());
   std::copy(&crowd.crowd.jointMomenta[0][0],
             &crowd.crowd.jointMomenta[0][0] + figureCount * jointCount, p.mutable_data());
+  const py::object threads =
+      crowd.crowd.threads == 0 ? py::object(py::none()) : py::int_(crowd.crowd.threads);
   return py::make_tuple(makeModel(parameters), schemeNames[static_cast<int>(crowd.crowd.scheme)],
-                        crowd.timeStep, q, p, crowd.ticks, crowd.time());
+                        crowd.timeStep, q, p, crowd.ticks, crowd.time(), threads);
 }
 
 std::unique_ptr<PyCrowd> crowdFromState(const py::tuple& state) {
-  if (state.size() != 7) {
-    throw py::value_error("a Crowd's state has 7 entries, not " + std::to_string(state.size()));
+  // 7 entries: a crowd pickled before it had threads, which took every core.
+  if (state.size() != 7 && state.size() != 8) {
+    throw py::value_error("a Crowd's state has 8 entries, not " + std::to_string(state.size()));
   }
-  auto made = makeCrowd(state[0], state[1].cast<std::string>(), state[2].cast<double>());
+  auto made = makeCrowd(state[0], state[1], state[2],
+                        state.size() == 8 ? py::object(state[7]) : py::object(py::none()));
   const py::array_t<double> q = checkArray(state[3], "q", figureCount, jointCount);
   const py::array_t<double> p = checkArray(state[4], "p", figureCount, jointCount);
   const auto qs = q.unchecked<2>();
@@ -266,8 +321,11 @@ void bindCrowd(py::module_& module) {
   py::class_<PyCrowd>(module, "Crowd", R"doc(
 A crowd of 100 figures, each 13 rigid bodies, stepped with its own model, scheme and step.
 
-Crowd(model=None, scheme="demo", time_step=0.0105): every figure at rest with its Torso at
--1.57 rad and every other joint at 0. model is a Model (None: the demo's); scheme one of
+Crowd(model=None, scheme="demo", time_step=0.0105, threads=None): every figure at rest with its
+Torso at
+-1.57 rad and every other joint at 0. threads: the most threads a tick runs on, 1 or more; 1
+steps on the calling thread alone, None (the default) on every core. The bits are the same for
+every count. model is a Model (None: the demo's); scheme one of
 SCHEMES: "demo" (the demo's three-evaluation predictor-corrector), "heun" (two whole Heun
 steps), "semi-implicit-euler" (p then q, each by Euler), "rk4" (classic Runge-Kutta). A tick
 is two steps of time_step seconds in every scheme. The crowd keeps a copy of the model: a
@@ -292,9 +350,24 @@ Each Crowd has its own state and workspace: crowds stepped on different threads 
 disturb each other.
 )doc")
       .def(py::init(&makeCrowd), py::arg("model") = py::none(), py::arg("scheme") = "demo",
-           py::arg("time_step") = timeStep,
-           "A crowd at rest in the starting pose. ValueError for an unknown scheme or a time_step "
-           "that is not finite and positive; TypeError for a model that is not a Model.")
+           py::arg("time_step") = timeStep, py::arg("threads") = py::none(),
+           "A crowd at rest in the starting pose. ValueError for an unknown scheme, a time_step "
+           "that is not finite and positive or threads below 1; TypeError for a model that is not "
+           "a Model or an argument of another type.")
+      .def_property(
+          "threads",
+          [](PyCrowd& crowd) -> py::object {
+            const std::lock_guard<std::mutex> lock(crowd.stepping);
+            if (crowd.crowd.threads == 0) return py::none();
+            return py::int_(crowd.crowd.threads);
+          },
+          [](PyCrowd& crowd, const py::object& threads) {
+            const int count = threadsOf(threads);
+            const std::lock_guard<std::mutex> lock(crowd.stepping);
+            crowd.crowd.threads = count;
+          },
+          "The most threads a tick runs on: None for every core, 1 for the calling thread alone; "
+          "set it between steps.")
       .def_property_readonly(
           "q",
           [](py::object self) {
@@ -344,8 +417,8 @@ disturb each other.
             const std::lock_guard<std::mutex> lock(crowd.stepping);
             return std::string(schemeNames[static_cast<int>(crowd.crowd.scheme)]);
           },
-          [](PyCrowd& crowd, const std::string& name) {
-            const Scheme scheme = schemeNamed(name);
+          [](PyCrowd& crowd, const py::object& name) {
+            const Scheme scheme = schemeNamed(textArgument(name, "scheme"));
             const std::lock_guard<std::mutex> lock(crowd.stepping);
             crowd.crowd.scheme = scheme;
           },
@@ -356,7 +429,8 @@ disturb each other.
             const std::lock_guard<std::mutex> lock(crowd.stepping);
             return crowd.timeStep;
           },
-          [](PyCrowd& crowd, double h) {
+          [](PyCrowd& crowd, const py::object& timeStep) {
+            const double h = realArgument(timeStep, "time_step");
             checkTimeStep(h);
             const std::lock_guard<std::mutex> lock(crowd.stepping);
             crowd.timeStep = h;
@@ -381,12 +455,15 @@ torso_mode: -1 or 1 turns every Torso's drive one way or the other, 0 switches i
 time_step: seconds per step for these ticks, finite and positive; None (the default) takes
   the crowd's time_step.
 
-Raises ValueError for a value outside these, before anything changes.
+Raises ValueError for a value outside these and TypeError for an argument of another type
+(ints and numpy integers are integers), before anything changes.
 )doc")
       .def("run", &run, py::arg("ticks"), py::arg("every") = 1, py::arg("records") = py::none(),
            py::arg("limb_mode") = 0, py::arg("torso_mode") = 0, py::arg("time_step") = py::none(),
+           py::arg("energies") = false,
            R"doc(
-Step `ticks` ticks, as step() does, and return the trajectory: (t, q, p).
+Step `ticks` ticks, as step() does, and return the trajectory: (t, q, p), or (t, q, p, T, V)
+with energies=True.
 
 The state is recorded after every `every`-th tick, in C++ with the GIL released, so there
 are ticks // every samples (the state before the call is crowd.q and crowd.p as they were).
@@ -395,6 +472,8 @@ q, p: float64 (samples, n, 13), the angles (rad) and momenta (kg m^2/s) of the n
   chosen: records=None takes all 100 in order; an int or a sequence of ints (each 0..99)
   takes those, in that order.
 limb_mode, torso_mode, time_step: as in step().
+energies: True also returns T and V, float64 (samples, n), the kinetic and potential energy
+  (J) of each chosen record at each sample, under the crowd's model, computed in C++.
 
 Ctrl-C stops it as it stops step(): KeyboardInterrupt, the crowd at a whole tick (ticks
 tells which), and no arrays returned. ValueError for a value out of range, TypeError for

@@ -20,12 +20,17 @@ enum class FigureOutput { Rates, Torques };
 
 // The figure at (row, column) under the two modes, evaluated once at (q, p).
 template <FigureOutput output>
-ArrayPair evaluateFigure(const py::array& q, const py::array& p, int row, int column, int limbMode,
-                         int torsoMode, const py::object& model) {
+ArrayPair evaluateFigure(const py::object& q, const py::object& p, const py::object& rowArgument,
+                         const py::object& columnArgument, const py::object& limbModeArgument,
+                         const py::object& torsoModeArgument, const py::object& model) {
   FigureState angles, momenta;
   readFigureState(angles, q, "q");
   readFigureState(momenta, p, "p");
+  const int row = smallIntegerArgument(rowArgument, "row");
+  const int column = smallIntegerArgument(columnArgument, "column");
   checkGridPlace(row, column);
+  const int limbMode = smallIntegerArgument(limbModeArgument, "limb_mode");
+  const int torsoMode = smallIntegerArgument(torsoModeArgument, "torso_mode");
   checkModes(limbMode, torsoMode);
   const FigureModel& figure = figureModelOf(model);
   FigureWorkspace workspace = {};
@@ -38,7 +43,8 @@ ArrayPair evaluateFigure(const py::array& q, const py::array& p, int row, int co
   return {figureArray(workspace.torques.pdTorques), figureArray(workspace.torques.driveTorques)};
 }
 
-std::pair<double, double> energy(const py::array& q, const py::array& p, const py::object& model) {
+std::pair<double, double> energy(const py::object& q, const py::object& p,
+                                 const py::object& model) {
   FigureState angles, momenta;
   readFigureState(angles, q, "q");
   readFigureState(momenta, p, "p");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "arguments.h"
 #include "bindings.h"
 #include "crowd.h"
 #include "joint_names.h"
@@ -170,30 +171,15 @@ py::object readField(const ModelField& field, const ModelParameters& parameters)
   return std::move(array);
 }
 
-// The field written into a copy of the parameters from any value numpy reads as float64 numbers
-// of the field's shape.
+// The field written into a copy of the parameters from a real number, or any value numpy reads
+// as real numbers of the field's shape: never a bool, a complex number or a string.
 void writeField(ModelParameters& parameters, const ModelField& field, const py::handle& value) {
   if (field.shape.empty()) {
-    double number = 0.0;
-    try {
-      number = value.cast<double>();
-    } catch (const py::cast_error&) {
-      throw py::type_error(std::string(field.name) + " must be a number, not " +
-                           std::string(py::str(py::type::of(value).attr("__name__"))));
-    }
+    const double number = realArgument(value, field.name);
     field.write(parameters, &number, field.name);
     return;
   }
-  py::array_t<double, py::array::c_style | py::array::forcecast> array;
-  try {
-    array = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(value);
-  } catch (const py::error_already_set&) {
-  }
-  if (!array) {
-    PyErr_Clear();
-    throw py::type_error(std::string(field.name) + " must be an array of numbers of shape " +
-                         shapeText(field.shape));
-  }
+  const auto array = realArray(value, field.name);
   const std::vector<py::ssize_t> shape(array.shape(), array.shape() + array.ndim());
   if (shape != field.shape) {
     throw py::value_error(std::string(field.name) + " must have shape " + shapeText(field.shape) +
@@ -339,7 +325,8 @@ copy, deepcopy and pickle keep every bit.
           "together; this one is left as it is.")
       .def(
           "scaled_gains",
-          [](const PyModel& self, double factor) {
+          [](const PyModel& self, const py::object& factorArgument) {
+            const double factor = realArgument(factorArgument, "factor");
             if (!std::isfinite(factor) || factor < 0.0) {
               throw py::value_error("factor must be finite and 0 or more, not " +
                                     std::string(py::str(py::float_(factor))));
@@ -352,7 +339,10 @@ copy, deepcopy and pickle keep every bit.
           "A new Model with every PD stiffness and damping, and the Torso's damping slope, times "
           "factor (finite, 0 or more); the rest as in this one.")
       .def_static(
-          "from_json", [](const std::string& text) { return makeModel(parametersFromJson(text)); },
+          "from_json",
+          [](const py::object& text) {
+            return makeModel(parametersFromJson(textArgument(text, "text")));
+          },
           py::arg("text"),
           "The Model of a model file's text, as papercrowd-trace --print-model writes it. "
           "ValueError naming the key and why for text that is not JSON, a missing or unknown "

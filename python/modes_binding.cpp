@@ -22,14 +22,19 @@ struct Modes {
   py::array_t<std::complex<double>> vectors;
 };
 
-Modes figureModesAt(int limbMode, int torsoMode, int diagonal, double h, const py::object& model,
-                    const std::string& schemeName) {
+Modes figureModesAt(const py::object& limbModeArgument, const py::object& torsoModeArgument,
+                    const py::object& diagonalArgument, const py::object& timeStep,
+                    const py::object& model, const py::object& schemeName) {
+  const int limbMode = smallIntegerArgument(limbModeArgument, "limb_mode");
+  const int torsoMode = smallIntegerArgument(torsoModeArgument, "torso_mode");
   checkModes(limbMode, torsoMode);
+  const int diagonal = smallIntegerArgument(diagonalArgument, "diagonal");
+  const double h = realArgument(timeStep, "time_step");
   if (diagonal < 0 || diagonal > crowdRows + crowdColumns - 2) {
     throw py::value_error("diagonal must be 0..18, not " + std::to_string(diagonal));
   }
   checkTimeStep(h);
-  const Scheme scheme = schemeNamed(schemeName);
+  const Scheme scheme = schemeNamed(textArgument(schemeName, "scheme"));
   // The tool's own sequence: the drives of a figure on the diagonal, Newton from the start pose,
   // then the linearization there, in a workspace of the call's own.
   const FigureModel& figure = figureModelOf(model);

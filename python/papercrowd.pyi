@@ -89,9 +89,10 @@ class Model:
 
 class Crowd:
     """100 figures with their own model, scheme and step; q and p are (100, 13) float64 views
-    of the state. copy, deepcopy and pickle carry state, model, scheme, step, ticks and time."""
+    of the state. copy, deepcopy and pickle carry state, model, scheme, step, ticks, time and
+    threads."""
     def __init__(self, model: Optional[Model] = None, scheme: str = "demo",
-                 time_step: float = 0.0105) -> None: ...
+                 time_step: float = 0.0105, threads: Optional[int] = None) -> None: ...
     @property
     def q(self) -> FloatArray:
         """Joint angles, rad, shape (100, 13), record 10 * row + column; a writable view."""
@@ -119,15 +120,21 @@ class Crowd:
         """s per step; a tick is two steps."""
     @time_step.setter
     def time_step(self, value: float) -> None: ...
+    @property
+    def threads(self) -> Optional[int]:
+        """The most threads a tick runs on: None every core, 1 the calling thread alone."""
+    @threads.setter
+    def threads(self, value: Optional[int]) -> None: ...
     def step(self, ticks: int = 1, limb_mode: int = 0, torso_mode: int = 0,
              time_step: Optional[float] = None) -> None:
         """ticks >= 0; limb_mode 0 or 1; torso_mode -1, 0 or 1; time_step finite, > 0 (s), None
         for the crowd's. Ctrl-C stops it at a whole tick with KeyboardInterrupt."""
     def run(self, ticks: int, every: int = 1, records: Union[None, int, Sequence[int]] = None,
-            limb_mode: int = 0, torso_mode: int = 0,
-            time_step: Optional[float] = None) -> Tuple[FloatArray, FloatArray, FloatArray]:
+            limb_mode: int = 0, torso_mode: int = 0, time_step: Optional[float] = None,
+            energies: bool = False) -> Tuple[FloatArray, ...]:
         """Steps as step() does; returns (t (samples,), q and p (samples, n, 13)), a sample after
-        every every-th tick, of the chosen records (None: all 100)."""
+        every every-th tick, of the chosen records (None: all 100); with energies=True also T
+        and V (samples, n), J."""
     def energies(self) -> FloatArray:
         """(100, 2): every figure's kinetic and potential energy, J, under the crowd's model."""
 
@@ -173,18 +180,29 @@ class _Sweep:
         def __init__(self, settle_energy: float = 1e-3) -> None: ...
     class VersionMismatch(RuntimeError):
         """A worker whose papercrowd is not the sweep's."""
+    class StoreMismatch(ValueError):
+        """A store that holds another study (grid, ticks, settle energy or version)."""
+    class Interrupted(KeyboardInterrupt):
+        """Ctrl-C stopped the sweep; table holds the cells finished by then."""
+        table: Any
+        done: int
+        cells: int
     IN_PROCESS: str  # "in-process", the client that runs the cells in this process
     def sweep(self, grid: Mapping[str, Sequence[Any]], ticks: int,
               outcome: "_Sweep.Outcome" = ..., client: Any = None,
-              progress: Optional[bool] = None) -> Any:
+              progress: Optional[bool] = None, store: Optional[str] = None) -> Any:
         """A pandas DataFrame, one row per cell of the grid (every combination of its axes): the
         axes, then finite, max_abs_q, max_abs_p, kinetic_energy and settled. client: None (an
         embedded LocalCluster, or this process without Dask), a distributed.Client, or
-        "in-process". ValueError naming the field of a bad grid; VersionMismatch."""
+        "in-process". store: an SQLite file that keeps the cells as they arrive and lets a
+        stopped study go on. ValueError naming the field of a bad grid; StoreMismatch;
+        VersionMismatch; Interrupted on Ctrl-C."""
     def __call__(self, grid: Mapping[str, Sequence[Any]], ticks: int,
                  outcome: "_Sweep.Outcome" = ..., client: Any = None,
-                 progress: Optional[bool] = None) -> Any:
+                 progress: Optional[bool] = None, store: Optional[str] = None) -> Any:
         """sweep(grid, ticks, ...)."""
+    def read_store(self, path: str) -> Any:
+        """The table a store holds (its finished cells), without running anything."""
     def main(self, argv: Optional[Sequence[str]] = None) -> int:
         """python3 -m papercrowd.sweep: the command line; its exit status."""
 

@@ -3,6 +3,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "cell_batch.h"
 #include "crowd_grid.h"
 #include "model_file.h"
+#include "without_gil.h"
 
 namespace {
 
@@ -87,11 +89,51 @@ std::vector<SweepCell> readCells(const std::vector<ModelParameters>& models,
   return cells;
 }
 
-py::dict runCells(const std::vector<std::optional<std::string>>& modelTexts,
-                  const IndexColumn& model, const Column& gainScale,
-                  const std::vector<std::string>& scheme, const Column& timeStep,
-                  const IndexColumn& record, const IndexColumn& limbMode,
-                  const IndexColumn& torsoMode, long long ticks, double settleEnergy) {
+// How often a task asks its should_stop: a Python call, so not every few ticks.
+constexpr std::chrono::milliseconds shouldStopInterval{100};
+
+// What a batch asks between its pieces: Ctrl-C (on the main thread), and the task's own
+// should_stop, called with the GIL every shouldStopInterval. A should_stop that raises stops the
+// batch with its error.
+struct TaskStop {
+  WithoutGil& released;
+  const py::object& shouldStop;  // None asks nothing
+  std::chrono::steady_clock::time_point nextPoll;
+  bool pythonError = false;  // Ctrl-C, or should_stop raised: the error waits for the GIL
+};
+
+bool taskStopRequested(void* context) {
+  TaskStop& stop = *static_cast<TaskStop*>(context);
+  if (stop.released.interrupted()) {
+    stop.pythonError = true;
+    return true;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  if (stop.shouldStop.is_none() || now < stop.nextPoll) {
+    return false;
+  }
+  stop.nextPoll = now + shouldStopInterval;
+  bool stopping = false;
+  stop.released.withGil([&] {
+    const py::handle answer = PyObject_CallNoArgs(stop.shouldStop.ptr());
+    if (answer == nullptr) {
+      stop.pythonError = stopping = true;
+      return;
+    }
+    const int truth = PyObject_IsTrue(answer.ptr());
+    answer.dec_ref();
+    stop.pythonError = truth < 0;
+    stopping = truth != 0;
+  });
+  return stopping;
+}
+
+py::object runCells(const std::vector<std::optional<std::string>>& modelTexts,
+                    const IndexColumn& model, const Column& gainScale,
+                    const std::vector<std::string>& scheme, const Column& timeStep,
+                    const IndexColumn& record, const IndexColumn& limbMode,
+                    const IndexColumn& torsoMode, long long ticks, double settleEnergy,
+                    const py::object& shouldStop) {
   if (ticks < 1) {
     throw py::value_error("ticks must be 1 or more, not " + std::to_string(ticks));
   }
@@ -101,10 +143,23 @@ py::dict runCells(const std::vector<std::optional<std::string>>& modelTexts,
   const std::vector<ModelParameters> models = readModels(modelTexts);
   const std::vector<SweepCell> cells =
       readCells(models, model, gainScale, scheme, timeStep, record, limbMode, torsoMode);
+  if (!shouldStop.is_none() && !PyCallable_Check(shouldStop.ptr())) {
+    throw py::type_error("should_stop must be callable or None");
+  }
   std::vector<CellOutcome> outcomes;
+  bool finished = false, pythonError = false;
   {
-    py::gil_scoped_release released;
-    runCellBatch(outcomes, models, cells, ticks, settleEnergy, 0);
+    WithoutGil released;
+    TaskStop stop{released, shouldStop, std::chrono::steady_clock::now() + shouldStopInterval};
+    finished = runCellBatch(outcomes, models, cells, ticks, settleEnergy, 0,
+                            StopCheck{taskStopRequested, &stop});
+    pythonError = stop.pythonError;
+  }
+  if (pythonError) {
+    throw py::error_already_set();
+  }
+  if (!finished) {
+    return py::none();
   }
   const auto count = static_cast<py::ssize_t>(outcomes.size());
   py::array_t<bool> finite(count), settled(count);
@@ -137,10 +192,13 @@ void bindSweep(py::module_& module) {
   module.attr("_EVALUATIONS_PER_TICK") = evaluations;
   module.def("_run_cells", &runCells, py::arg("models"), py::arg("model"), py::arg("gain_scale"),
              py::arg("scheme"), py::arg("time_step"), py::arg("record"), py::arg("limb_mode"),
-             py::arg("torso_mode"), py::arg("ticks"), py::arg("settle_energy"), R"doc(
+             py::arg("torso_mode"), py::arg("ticks"), py::arg("settle_energy"),
+             py::arg("should_stop") = py::none(), R"doc(
 One task of papercrowd.sweep (use that): the cells, given column by column, each run for `ticks`
 ticks from the start-up state in C++. models: model-file texts (None: the demo's); the other
 columns hold one entry per cell (scheme by name). Returns a dict of outcome
-columns: finite, max_abs_q, max_abs_p, kinetic_energy, settled.
+columns: finite, max_abs_q, max_abs_p, kinetic_energy, settled. should_stop: None, or called
+without arguments about every 0.1 s while the cells run; when it returns true the task gives up
+and returns None. Ctrl-C stops it as it stops Crowd.step.
 )doc");
 }

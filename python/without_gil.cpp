@@ -35,6 +35,8 @@ WithoutGil::WithoutGil()
 
 WithoutGil::~WithoutGil() { takeGilBack(state, mainThread); }
 
+void WithoutGil::holdGil() { takeGilBack(state, mainThread); }
+
 bool WithoutGil::interrupted() {
   if (!mainThread) {
     if (_Py_IsFinalizing()) {

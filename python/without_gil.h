@@ -40,6 +40,17 @@ struct WithoutGil {
   // True when a signal's handler raised: the exception waits for the GIL's return.
   bool interrupted();
 
+  // Runs call() with the GIL held for that moment, on any thread. A Python error it leaves set
+  // waits, like a signal's, for the GIL's return; call() must not throw.
+  template <typename Call>
+  void withGil(Call&& call) {
+    holdGil();
+    call();
+    state = PyEval_SaveThread();
+  }
+
+  void holdGil();
+
   const bool mainThread;  // the one thread Python runs signal handlers on
   std::chrono::steady_clock::time_point nextCheck;
   PyThreadState* state;  // this thread's Python state while the GIL is released

@@ -38,11 +38,15 @@ struct Run {
   bool settled[cellsPerRun];  // below the threshold after every tick of the last tenth so far
 };
 
+bool stopRequested(const StopCheck& stop) {
+  return stop.requested != nullptr && stop.requested(stop.context);
+}
+
 // Runs `count` cells of one lane key (members[0 .. count - 1]) for `ticks` ticks from the
-// start-up state and writes their outcomes.
-void runCells(std::vector<CellOutcome>& outcomes, Run& run, FigureWorkspace& workspace,
+// start-up state and writes their outcomes; false, with nothing written, when asked to stop.
+bool runCells(std::vector<CellOutcome>& outcomes, Run& run, FigureWorkspace& workspace,
               const FigureModel& model, const std::vector<SweepCell>& cells, const int members[],
-              int count, int lanes, long long ticks, double settleEnergy) {
+              int count, int lanes, long long ticks, double settleEnergy, const StopCheck& stop) {
   const SweepCell& settings = cells[members[0]];
   for (int m = 0; m < count; ++m) {
     const SweepCell& cell = cells[members[m]];
@@ -58,6 +62,9 @@ void runCells(std::vector<CellOutcome>& outcomes, Run& run, FigureWorkspace& wor
   const long long settleFrom = ticks - settlingTicks(ticks);
   bool anySettled = true;
   for (long long tick = 0; tick < ticks; ++tick) {
+    if (tick % ticksBetweenStopChecks == 0 && stopRequested(stop)) {
+      return false;
+    }
     // Kinetic energies only in the last tenth, and only while a cell may still settle.
     const bool kinetic = tick >= settleFrom && anySettled;
     const FigureRange range{settings.limbDriveMode,
@@ -100,15 +107,16 @@ void runCells(std::vector<CellOutcome>& outcomes, Run& run, FigureWorkspace& wor
     outcome.finalKineticEnergy = kinetic;
     outcome.settled = finite && run.settled[m];
   }
+  return true;
 }
 
 }  // namespace
 
 long long settlingTicks(long long ticks) { return (ticks + 9) / 10; }
 
-void runCellBatch(std::vector<CellOutcome>& outcomes, const std::vector<ModelParameters>& models,
+bool runCellBatch(std::vector<CellOutcome>& outcomes, const std::vector<ModelParameters>& models,
                   const std::vector<SweepCell>& cells, long long ticks, double settleEnergy,
-                  int laneWidth) {
+                  int laneWidth, const StopCheck& stop) {
   outcomes.assign(cells.size(), CellOutcome{});
   // Cells by lane key, in the order they appear.
   std::map<LaneKey, std::vector<int>> groups;
@@ -128,8 +136,11 @@ void runCellBatch(std::vector<CellOutcome>& outcomes, const std::vector<ModelPar
     const int count = static_cast<int>(members.size());
     for (int first = 0; first < count; first += cellsPerRun) {
       const int inRun = count - first < cellsPerRun ? count - first : cellsPerRun;
-      runCells(outcomes, *run, *workspace, model, cells, members.data() + first, inRun, lanes,
-               ticks, settleEnergy);
+      if (!runCells(outcomes, *run, *workspace, model, cells, members.data() + first, inRun, lanes,
+                    ticks, settleEnergy, stop)) {
+        return false;
+      }
     }
   }
+  return true;
 }

@@ -30,6 +30,16 @@ struct CellOutcome {
                               // tenth of the run (at least the last tick)
 };
 
+// Asked between pieces of a batch whether to give it up: a Ctrl-C, or a task its cluster no
+// longer wants. `requested` null asks nothing.
+struct StopCheck {
+  bool (*requested)(void* context);
+  void* context;
+};
+
+// Ticks a run of cells steps between two questions to its StopCheck: a few milliseconds at most.
+constexpr long long ticksBetweenStopChecks = 32;
+
 // The number of ticks at the end of a run of `ticks` over which a cell must stay below the
 // threshold to count as settled: a tenth, rounded up.
 long long settlingTicks(long long ticks);
@@ -40,7 +50,7 @@ long long settlingTicks(long long ticks);
 // side by side in lanes of the width crowdLaneWidth(laneWidth) gives (0: the widest), each with its
 // own step and record, the cells left over in narrower groups, then alone. A cell's outcome has
 // the same bits whichever cells share its batch, at any width: those of the same figure in a crowd
-// stepped alone.
-void runCellBatch(std::vector<CellOutcome>& outcomes, const std::vector<ModelParameters>& models,
+// stepped alone. Returns false, the outcomes not all written, when `stop` asked it to stop.
+bool runCellBatch(std::vector<CellOutcome>& outcomes, const std::vector<ModelParameters>& models,
                   const std::vector<SweepCell>& cells, long long ticks, double settleEnergy,
-                  int laneWidth);
+                  int laneWidth, const StopCheck& stop = StopCheck{nullptr, nullptr});

@@ -172,13 +172,19 @@ int setPoolThreads(int count) {
 
 int poolThreads() { return pool.workerCount + 1; }
 
-void runParallelFor(int count, int grain, RangeTask task, void* context) {
+void runParallelFor(int count, int grain, RangeTask task, void* context, int maxRanges) {
+  if (maxRanges == 1) {
+    task(context, 0, count, 0);
+    return;
+  }
   std::unique_lock<std::mutex> busy(pool.busy, std::try_to_lock);
   if (!busy.owns_lock() || pool.workerCount == 0) {
     task(context, 0, count, 0);
     return;
   }
-  pool.ranges = splitRanges(pool.rangeStart, count, grain, pool.workerCount + 1);
+  const int threads = pool.workerCount + 1;
+  pool.ranges = splitRanges(pool.rangeStart, count, grain,
+                            maxRanges > 0 && maxRanges < threads ? maxRanges : threads);
   pool.task = task;
   pool.context = context;
   // Every worker reports back, with a range or without one.
@@ -201,7 +207,7 @@ void runParallelFor(int count, int grain, RangeTask task, void* context) {
 int setPoolThreads(int) { return 1; }
 int poolThreads() { return 1; }
 
-void runParallelFor(int count, int grain, RangeTask task, void* context) {
+void runParallelFor(int count, int grain, RangeTask task, void* context, int) {
   int start[maxPoolThreads + 1];
   splitRanges(start, count, grain, 1);
   task(context, start[0], start[1], 0);

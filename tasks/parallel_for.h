@@ -25,7 +25,8 @@
 // the pool's threads, with worker the range's number, 0 .. poolThreads() - 1, so that a task may
 // keep scratch per range in an array of maxPoolThreads. It returns when every range is done, and
 // allocates nothing. A call that finds the pool busy runs the whole of [0, count) on the calling
-// thread as worker 0.
+// thread as worker 0. maxRanges, where positive, caps the ranges (and so the threads) of this call:
+// 1 runs the whole of [0, count) on the calling thread without touching the pool.
 
 constexpr int maxPoolThreads = 16;
 
@@ -38,14 +39,14 @@ int poolThreads();
 
 // The untyped form the template below calls: task(context, begin, end, worker).
 using RangeTask = void (*)(void* context, int begin, int end, int worker);
-void runParallelFor(int count, int grain, RangeTask task, void* context);
+void runParallelFor(int count, int grain, RangeTask task, void* context, int maxRanges);
 
 template <typename Task>
-void parallelFor(int count, int grain, Task& task) {
+void parallelFor(int count, int grain, Task& task, int maxRanges = 0) {
   runParallelFor(
       count, grain,
       [](void* context, int begin, int end, int worker) {
         (*static_cast<Task*>(context))(begin, end, worker);
       },
-      &task);
+      &task, maxRanges);
 }

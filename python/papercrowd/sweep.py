@@ -2,7 +2,7 @@
 
     import papercrowd
     table = papercrowd.sweep({"time_step": [0.005, 0.01, 0.02], "scheme": ["demo", "rk4"]},
-                             ticks=2000)
+                             ticks=2000, store="study.sqlite")
 
 Every key of the grid is an axis with a list of values; the cells are every combination. A key is
 a field of papercrowd.Model (the model's value replaced by each of the axis's values; an array
@@ -22,13 +22,18 @@ exactly as that record of papercrowd.Crowd stepped alone would. The table has on
     kinetic_energy  J, at the end (NaN when not finite)
     settled         kinetic energy below Outcome.settle_energy after every tick of the last tenth
 
+A store (an SQLite file) keeps each task's cells as they arrive: a study stopped by Ctrl-C or a
+crash goes on where it stopped when it is run again on the same store, and read_store(path) reads
+the table back without running anything.
+
 Run from a shell, `python3 -m papercrowd.sweep --help` tells how to sweep a grid from a file.
 """
-import argparse
-import json
 import math
+import numbers
 import os
+import signal
 import sys
+import threading
 import time
 import types
 from dataclasses import dataclass
@@ -36,8 +41,10 @@ from dataclasses import dataclass
 import numpy as np
 
 import papercrowd
-from papercrowd import _sweep_grid, _sweep_tasks
+from papercrowd import _sweep_grid, _sweep_store, _sweep_tasks
 from papercrowd._sweep_grid import Grid, SCHEMES
+from papercrowd._sweep_picture import cell_state, draw_table  # noqa: F401 (part of the module)
+from papercrowd._sweep_store import StoreMismatch
 from papercrowd._sweep_tasks import VersionMismatch
 
 IN_PROCESS = "in-process"
@@ -50,6 +57,17 @@ class Outcome:
     """How a cell's run is summed up: settled means kinetic energy below settle_energy (J)."""
 
     settle_energy: float = 1e-3
+
+
+class Interrupted(KeyboardInterrupt):
+    """Ctrl-C stopped the sweep. table holds the rows of the cells finished by then (in the
+    store too, where there is one); done and cells count them and the grid's."""
+
+    def __init__(self, table, cells):
+        super().__init__(f"sweep interrupted: {len(table)} of {cells} cells done")
+        self.table = table
+        self.done = len(table)
+        self.cells = cells
 
 
 def _seconds_per_evaluation():
@@ -82,255 +100,245 @@ def _check_workers(client):
                                   f"this sweep needs papercrowd {papercrowd.__version__}")
 
 
-def _run_on(client, tasks, show_progress):
-    """Every task's result, on the client's cluster. A worker that dies has its tasks run again
-    elsewhere; each task's result comes back once."""
+class _ProgressBar:
+    """A bar on the terminal as tasks finish: [####    ] | 50% Completed |  1.2s"""
+
+    WIDTH = 40
+
+    def __init__(self, tasks, show):
+        self.tasks, self.show, self.started = tasks, show, time.monotonic()
+
+    def update(self, done):
+        if self.show:
+            filled = self.WIDTH * done // max(self.tasks, 1)
+            print(f"\r[{'#' * filled}{' ' * (self.WIDTH - filled)}] | "
+                  f"{100 * done // max(self.tasks, 1):3d}% Completed | "
+                  f"{time.monotonic() - self.started:4.1f}s", end="", flush=True)
+
+    def end(self):
+        if self.show:
+            print(flush=True)
+
+
+def _run_on(client, tasks, on_result, bar):
+    """Every task on the client's cluster, each result handed to on_result as it arrives. A
+    worker that dies has its tasks run again elsewhere; each task's result comes back once. Any
+    way out before the end (Ctrl-C among them) cancels the tasks not yet done, which stop on their
+    workers within about 0.1 s."""
     import distributed
 
     _check_workers(client)
     futures = [client.submit(_sweep_tasks.run_task, *task, pure=False) for task in tasks]
-    if show_progress:
-        distributed.progress(futures)
-    return client.gather(futures)
+    try:
+        for done, future in enumerate(distributed.as_completed(futures), start=1):
+            on_result(future.result())
+            future.release()
+            bar.update(done)
+    except BaseException:
+        client.cancel(futures)
+        raise
 
 
-def _local_client():
-    """An embedded cluster on this machine: one single-threaded worker process per core."""
+def _run_in_process(tasks, on_result, bar):
+    for done, task in enumerate(tasks, start=1):
+        on_result(_sweep_tasks.run_task(*task))
+        bar.update(done)
+
+
+def _local_cluster():
+    """An embedded cluster on this machine: one single-threaded worker process per core. Its
+    processes ignore Ctrl-C, which a terminal sends to every process of its group: this process
+    answers it, cancels the tasks and closes the cluster, without the workers dying noisily."""
     import distributed
 
-    cluster = distributed.LocalCluster(n_workers=os.cpu_count() or 1, threads_per_worker=1,
-                                       processes=True, dashboard_address=":0")
-    return distributed.Client(cluster), cluster
+    main_thread = threading.current_thread() is threading.main_thread()
+    previous = signal.signal(signal.SIGINT, signal.SIG_IGN) if main_thread else None
+    try:
+        return distributed.LocalCluster(n_workers=os.cpu_count() or 1, threads_per_worker=1,
+                                        processes=True, dashboard_address=":0")
+    finally:
+        if main_thread:
+            signal.signal(signal.SIGINT, previous)
 
 
-def sweep(grid, ticks, outcome=Outcome(), client=None, progress=None):
+def _close_quietly(*closables):
+    """Closes the embedded cluster and its client without the log lines of workers and
+    connections being torn down mid-task."""
+    import logging
+
+    loggers = [logging.getLogger(name) for name in ("distributed", "asyncio", "tornado")]
+    levels = [logger.level for logger in loggers]
+    for logger in loggers:
+        logger.setLevel(logging.CRITICAL)
+    try:
+        for closable in closables:
+            closable.close()
+    finally:
+        for logger, level in zip(loggers, levels):
+            logger.setLevel(level)
+
+
+def _checked_client(client):
+    """None, IN_PROCESS or a distributed.Client; ValueError naming them for another string,
+    TypeError for anything else."""
+    if client is None:
+        return None
+    if isinstance(client, str):
+        if client != IN_PROCESS:
+            raise ValueError(f"client must be None, {IN_PROCESS!r} or a distributed.Client, "
+                             f"not {client!r}")
+        return client
+    try:
+        import distributed
+    except ImportError:
+        distributed = None
+    if distributed is None or not isinstance(client, distributed.Client):
+        raise TypeError(f"client must be None, {IN_PROCESS!r} or a distributed.Client, "
+                        f"not {type(client).__name__}")
+    return client
+
+
+def _checked_ticks(ticks):
+    if not isinstance(ticks, numbers.Integral) or isinstance(ticks, (bool, np.bool_)) or ticks < 1:
+        raise ValueError(f"ticks must be an integer 1 or more, not {ticks!r}")
+    return int(ticks)
+
+
+def _checked_settle_energy(outcome):
+    if not isinstance(outcome, Outcome):
+        raise TypeError(f"outcome must be a papercrowd.sweep.Outcome, not {type(outcome).__name__}")
+    energy = outcome.settle_energy
+    if (not isinstance(energy, numbers.Real) or isinstance(energy, (bool, np.bool_))
+            or not math.isfinite(energy) or energy < 0):
+        raise ValueError(f"settle_energy must be finite and 0 or more (J), not {energy!r}")
+    return float(energy)
+
+
+def _table(grid, indices, columns):
+    """The rows of the given cells (grid indices, ascending) as a pandas DataFrame: the axes, then
+    the outcome columns."""
+    import pandas
+
+    table = pandas.DataFrame(grid.columns()).iloc[indices].reset_index(drop=True)
+    for name, column in columns.items():
+        table[name] = column
+    return table
+
+
+def sweep(grid, ticks, outcome=Outcome(), client=None, progress=None, store=None):
     """The table of the grid's cells, each run `ticks` ticks: a pandas DataFrame.
 
     client: None starts an embedded LocalCluster (one worker per core) and closes it after, or runs
     in this process where Dask is not installed; a distributed.Client runs on its cluster;
     "in-process" runs the cells here, one task after another.
     progress: a progress bar on the terminal; None shows it when standard output is one.
-    Raises ValueError for a bad grid (naming the field) before any task starts, and
-    VersionMismatch when a worker's papercrowd is another version.
+    store: a file (SQLite) that keeps each task's cells as they arrive. A store that holds cells of
+    this very study (grid, ticks, settle energy, papercrowd version) has only its missing cells
+    run; the table is the whole grid's, as a fresh run gives it.
+    Ctrl-C stops the sweep within about a second and raises Interrupted (a KeyboardInterrupt)
+    holding the cells finished by then; its tasks on a cluster are cancelled.
+    Raises ValueError for a bad grid (naming the field) or argument before any task starts,
+    StoreMismatch (a ValueError) for a store of another study, TypeError for a client that is no
+    client, and VersionMismatch when a worker's papercrowd is another version.
     """
-    import pandas
-
-    if not isinstance(ticks, int) or isinstance(ticks, bool) or ticks < 1:
-        raise ValueError(f"ticks must be an integer 1 or more, not {ticks!r}")
-    if not math.isfinite(outcome.settle_energy) or outcome.settle_energy < 0:
-        raise ValueError(f"settle_energy must be finite and 0 or more (J), "
-                         f"not {outcome.settle_energy!r}")
+    ticks = _checked_ticks(ticks)
+    settle_energy = _checked_settle_energy(outcome)
+    client = _checked_client(client)
     checked = Grid(grid)
-    cut = _sweep_grid.cut_into_tasks(checked.cells, ticks, _seconds_per_evaluation(), TASK_SECONDS)
-    tasks = [(papercrowd.__version__, indices, _sweep_grid.task_arguments(checked, indices), ticks,
-              outcome.settle_energy) for indices in cut]
-    show_progress = sys.stdout.isatty() if progress is None else progress
+    count = len(checked.cells)
+    opened = None
+    if store is not None:
+        opened = _sweep_store.Store(os.fspath(store), _sweep_store.study_of(
+            checked.axes, ticks, settle_energy, papercrowd.__version__))
+    columns = {name: np.empty(count, bool if name in ("finite", "settled") else float)
+               for name, _ in _sweep_store.OUTCOMES}
+    filled = np.zeros(count, np.int64)
 
+    def fill(indices, values):
+        for name, column in columns.items():
+            column[indices] = values[name]
+        filled[indices] += 1
+
+    def take(result):
+        indices, values = result
+        fill(indices, values)
+        if opened is not None:
+            opened.write(indices, values)
+
+    try:
+        if opened is not None:
+            stored, values = opened.done()
+            keep = (stored >= 0) & (stored < count)
+            fill(stored[keep], {name: column[keep] for name, column in values.items()})
+        missing = np.flatnonzero(filled == 0)
+        if len(missing):
+            _run_cells_of(checked, missing, ticks, settle_energy, client, progress, take)
+    except KeyboardInterrupt:
+        done = np.flatnonzero(filled > 0)
+        raise Interrupted(_table(checked, done, {name: column[done] for name, column
+                                                 in columns.items()}), count) from None
+    finally:
+        if opened is not None:
+            opened.close()
+    if not np.all(filled == 1):
+        raise RuntimeError("a cell's outcome came back %d times" % filled[filled != 1][0])
+    return _table(checked, np.arange(count), columns)
+
+
+def _run_cells_of(grid, missing, ticks, settle_energy, client, progress, take):
+    """Runs the grid's cells of the given indices in tasks of about TASK_SECONDS, handing each
+    task's result to take as it arrives."""
+    cells = [grid.cells[i] for i in missing]
+    cut = _sweep_grid.cut_into_tasks(cells, ticks, _seconds_per_evaluation(), TASK_SECONDS)
+    tasks = []
+    for positions in cut:
+        indices = [int(missing[position]) for position in positions]
+        tasks.append((papercrowd.__version__, indices, _sweep_grid.task_arguments(grid, indices),
+                      ticks, settle_energy))
+    bar = _ProgressBar(len(tasks), sys.stdout.isatty() if progress is None else progress)
     if client is None:
         try:
             import distributed  # noqa: F401
         except ImportError:
             client = IN_PROCESS
-    if client == IN_PROCESS:
-        results = [_sweep_tasks.run_task(*task) for task in tasks]
-    elif client is None:
-        local, cluster = _local_client()
-        try:
-            results = _run_on(local, tasks, show_progress)
-        finally:
-            local.close()
-            cluster.close()
-    else:
-        results = _run_on(client, tasks, show_progress)
-
-    columns = {name: np.empty(len(checked.cells), dtype) for name, dtype in
-               (("finite", bool), ("max_abs_q", float), ("max_abs_p", float),
-                ("kinetic_energy", float), ("settled", bool))}
-    filled = np.zeros(len(checked.cells), np.int64)
-    for indices, result in results:
-        for name, column in columns.items():
-            column[indices] = result[name]
-        filled[indices] += 1
-    if not np.all(filled == 1):
-        raise RuntimeError("a cell's outcome came back %d times" % filled[filled != 1][0])
-    table = pandas.DataFrame(checked.columns())
-    for name, column in columns.items():
-        table[name] = column
-    return table
-
-
-# ---------------------------------------------------------------------------------------------
-# The command line.
-
-def read_grid_file(path):
-    """The grid (and optional ticks, settle_energy) of a JSON or TOML file, by its ending.
-    ValueError naming the file when it cannot be read or parsed."""
     try:
-        with open(path, "rb") as file:
-            data = file.read()
-    except OSError as error:
-        raise ValueError(f"{path}: {error.strerror}") from None
-    if path.endswith(".toml"):
-        try:
-            import tomllib
-        except ImportError:
-            raise ValueError(f"{path}: TOML needs Python 3.11 or later; use JSON") from None
-        try:
-            settings = tomllib.loads(data.decode("utf-8"))
-        except (tomllib.TOMLDecodeError, UnicodeDecodeError) as error:
-            raise ValueError(f"{path}: not TOML: {error}") from None
-    else:
-        try:
-            settings = json.loads(data)
-        except (json.JSONDecodeError, UnicodeDecodeError) as error:
-            raise ValueError(f"{path}: not JSON: {error}") from None
-    if not isinstance(settings, dict) or not isinstance(settings.get("grid", {}), dict):
-        raise ValueError(f"{path}: give the grid as {{\"grid\": {{FIELD: [VALUES...]}}}}")
-    return settings
+        if client == IN_PROCESS:
+            _run_in_process(tasks, take, bar)
+        elif client is None:
+            import distributed
+
+            cluster = _local_cluster()
+            local = distributed.Client(cluster)
+            try:
+                _run_on(local, tasks, take, bar)
+            finally:
+                _close_quietly(local, cluster)
+        else:
+            _run_on(client, tasks, take, bar)
+    finally:
+        bar.end()
 
 
-def cell_state(table):
-    """Per row: 0 unbounded (not finite), 1 bounded, 2 settled."""
-    return np.where(~table["finite"], 0, np.where(table["settled"], 2, 1))
+def read_store(path):
+    """The table a store holds, without running anything: the rows of its finished cells, in the
+    grid's order, as sweep() gives them. ValueError naming the file when it is missing or not a
+    store."""
+    study, indices, columns = _sweep_store.read_study(os.fspath(path))
+    import json
 
-
-def draw_table(path, table, x_axis, y_axis, panel_axis=None, boundary=None, step_line=False):
-    """A picture of the outcome over two numeric axes, one panel per value of panel_axis; where
-    given, boundary(panel_value) is (x values, y values) of a line drawn over each panel, as
-    steps between the y values' cell edges with step_line."""
-    import matplotlib
-
-    matplotlib.use("Agg")
-    import matplotlib.pyplot as plt
-    from matplotlib.colors import ListedColormap
-
-    panels = [None] if panel_axis is None else list(dict.fromkeys(table[panel_axis]))
-    columns = min(len(panels), 2)
-    rows = (len(panels) + columns - 1) // columns
-    figure, axes = plt.subplots(rows, columns, figsize=(5 * columns, 4.2 * rows), squeeze=False)
-    colours = ListedColormap(["#d62728", "#f2c14e", "#2ca02c"])
-    for panel, axis in zip(panels, axes.flat):
-        part = table if panel is None else table[table[panel_axis] == panel]
-        xs = sorted(set(part[x_axis]))
-        ys = sorted(set(part[y_axis]))
-        image = np.full((len(ys), len(xs)), np.nan)
-        for x, y, state in zip(part[x_axis], part[y_axis], cell_state(part)):
-            image[ys.index(y), xs.index(x)] = state
-        axis.pcolormesh(_edges(xs), _edges(ys), image, cmap=colours, vmin=0, vmax=2,
-                        shading="flat")
-        if boundary is not None:
-            bx, by = boundary(panel)
-            if step_line:
-                edges = _edges(by)
-                bx, by = np.repeat(bx, 2), np.ravel(np.column_stack([edges[:-1], edges[1:]]))
-            axis.plot(bx, by, "k-", linewidth=2)
-            axis.set_xlim(_edges(xs)[0], _edges(xs)[-1])
-            axis.set_ylim(_edges(ys)[0], _edges(ys)[-1])
-        axis.set_xlabel(x_axis)
-        axis.set_ylabel(y_axis)
-        axis.set_title("" if panel is None else f"{panel_axis} = {panel}")
-    for axis in list(axes.flat)[len(panels):]:
-        axis.axis("off")
-    handles = [plt.Rectangle((0, 0), 1, 1, color=colours(i)) for i in range(3)]
-    labels = ["not finite", "bounded", "settled"]
-    if boundary is not None:
-        handles.append(plt.Line2D([], [], color="k", linewidth=2))
-        labels.append("largest stable step of the modes")
-    figure.legend(handles, labels, loc="lower center", ncol=len(labels))
-    figure.tight_layout(rect=(0, 0.06, 1, 1))
-    figure.savefig(path, dpi=80)
-    plt.close(figure)
-
-
-def _edges(values):
-    """Cell edges around sorted centres, for a picture of the cells."""
-    values = np.asarray(values, dtype=float)
-    if len(values) == 1:
-        return np.array([values[0] - 0.5, values[0] + 0.5])
-    middles = (values[1:] + values[:-1]) / 2
-    return np.concatenate([[2 * values[0] - middles[0]], middles, [2 * values[-1] - middles[-1]]])
-
-
-def _parse_value(text):
-    """One value of an --axis option: a number where it reads as one, else the text."""
     try:
-        return json.loads(text)
-    except json.JSONDecodeError:
-        return text
-
-
-def _parser():
-    parser = argparse.ArgumentParser(
-        prog="python3 -m papercrowd.sweep",
-        description="Run a grid of papercrowd figures, one per cell, on Dask (or in this "
-                    "process), and write the table as CSV and a picture of the outcomes.",
-        epilog="A grid file holds {\"grid\": {FIELD: [VALUES...], ...}} and may set \"ticks\" and "
-               "\"settle_energy\"; in TOML, a [grid] table. FIELD is a papercrowd.Model field or "
-               "gain_scale, scheme, time_step, record, limb_drive, torso_drive "
-               "(help(papercrowd.sweep)). Example: --axis time_step=0.005,0.01,0.02 "
-               "--axis scheme=demo,rk4.")
-    parser.add_argument("grid_file", nargs="?", help="the grid, a .json or .toml file")
-    parser.add_argument("--axis", action="append", default=[], metavar="FIELD=V1,V2,...",
-                        help="an axis of the grid (added to the file's; repeatable)")
-    parser.add_argument("--ticks", type=int, help="ticks per cell (default: the file's, or 2000)")
-    parser.add_argument("--settle-energy", type=float,
-                        help="J: settled means kinetic energy below this over the last tenth "
-                             f"(default {Outcome().settle_energy})")
-    parser.add_argument("--scheduler", metavar="ADDRESS",
-                        help="run on that Dask cluster (tcp://host:8786); default: an embedded "
-                             "one, one worker per core")
-    parser.add_argument("--in-process", action="store_true", help="run in this process, no Dask")
-    parser.add_argument("--csv", default="sweep.csv", help="the table (default sweep.csv)")
-    parser.add_argument("--picture", default="sweep.png",
-                        help="the outcome over the first two numeric axes, a panel per value of "
-                             "a third (default sweep.png)")
-    return parser
+        grid = Grid(json.loads(study["grid"]))
+    except (KeyError, ValueError) as error:
+        raise ValueError(f"{path}: not a sweep store ({error})") from None
+    keep = indices < len(grid.cells)
+    return _table(grid, indices[keep], {name: column[keep] for name, column in columns.items()})
 
 
 def main(argv=None):
-    parser = _parser()
-    options = parser.parse_args(argv)
-    try:
-        settings = read_grid_file(options.grid_file) if options.grid_file else {}
-    except ValueError as error:
-        print(f"papercrowd.sweep: {error}", file=sys.stderr)
-        return 2
-    grid = dict(settings.get("grid", {}))
-    for axis in options.axis:
-        key, _, values = axis.partition("=")
-        if not values:
-            parser.error(f"--axis {axis}: give FIELD=V1,V2,...")
-        grid[key] = [_parse_value(value) for value in values.split(",")]
-    if not grid:
-        parser.error("no grid: give a grid file or --axis")
-    ticks = options.ticks or settings.get("ticks", 2000)
-    outcome = Outcome(options.settle_energy if options.settle_energy is not None
-                      else settings.get("settle_energy", Outcome().settle_energy))
-    client = IN_PROCESS if options.in_process else None
-    try:
-        if options.scheduler:
-            import distributed
+    """python3 -m papercrowd.sweep: the command line; its exit status."""
+    from papercrowd import _sweep_command
 
-            with distributed.Client(options.scheduler) as remote:
-                table = sweep(grid, ticks, outcome, client=remote)
-        else:
-            table = sweep(grid, ticks, outcome, client=client)
-    except (ValueError, VersionMismatch) as error:
-        print(f"papercrowd.sweep: {error}", file=sys.stderr)
-        return 2
-    table.to_csv(options.csv, index=False)
-    numeric = [key for key in grid if key in ("gain_scale", "time_step", "record")
-               or all(isinstance(v, (int, float)) and not isinstance(v, bool) for v in grid[key])]
-    others = [key for key in grid if key not in numeric[:2] and len(grid[key]) > 1]
-    if len(numeric) >= 2:
-        draw_table(options.picture, table, numeric[0], numeric[1], others[0] if others else None)
-    elif numeric:
-        table = table.assign(_cell=0)
-        draw_table(options.picture, table, numeric[0], "_cell", others[0] if others else None)
-    print(f"{len(table)} cells: {int(table['finite'].sum())} finite, "
-          f"{int(table['settled'].sum())} settled; {options.csv}"
-          + (f", {options.picture}" if numeric else ""))
-    return 0
+    return _sweep_command.main(argv)
 
 
 class _CallableModule(types.ModuleType):

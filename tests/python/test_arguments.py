@@ -17,7 +17,11 @@ STEP_CASES = [
     (dict(time_step=-0.01), ValueError, "time_step must be finite and positive"),
     (dict(time_step=float("nan")), ValueError, "time_step must be finite and positive"),
     (dict(time_step=float("inf")), ValueError, "time_step must be finite and positive"),
-    (dict(ticks=1.5), TypeError, "incompatible function arguments"),
+    (dict(ticks=1.5), TypeError, "ticks must be an integer, not float"),
+    (dict(ticks="3"), TypeError, "ticks must be an integer, not str"),
+    (dict(limb_mode=True), TypeError, "limb_mode must be an integer, not bool"),
+    (dict(torso_mode=2**40), ValueError, "torso_mode is out of range"),
+    (dict(time_step="0.01"), TypeError, "time_step must be a real number, not str"),
 ]
 
 
@@ -104,13 +108,35 @@ MODES_CASES = [
     (dict(time_step=0.0), "time_step must be finite and positive"),
     (dict(scheme="euler"),
      "scheme must be one of demo, heun, semi-implicit-euler, rk4, not 'euler'"),
+    (dict(diagonal=1.0), "diagonal must be an integer, not float"),
+    (dict(scheme=None), "scheme must be a str, not NoneType"),
 ]
 
 
 @pytest.mark.parametrize("change,message", MODES_CASES)
 def test_bad_modes_arguments_raise(papercrowd, change, message):
-    with pytest.raises(ValueError, match=message):
+    with pytest.raises((ValueError, TypeError), match=message):
         papercrowd.modes(**change)
+
+
+def test_numpy_integers_and_floats_are_taken_wherever_ints_and_floats_are(papercrowd):
+    """Values that come out of numpy arrays (a grid, a loop over np.arange) work as plain ones."""
+    i, f = np.int64, np.float64
+    plain, numpy = papercrowd.Crowd(), papercrowd.Crowd(time_step=f(0.0105), threads=i(2))
+    plain.step(3, limb_mode=1, torso_mode=-1)
+    numpy.step(i(3), limb_mode=np.int32(1), torso_mode=i(-1))
+    assert np.array_equal(plain.q, numpy.q)
+    got = numpy.run(i(4), every=np.uint8(2), records=np.array([57, 3]), time_step=np.float32(0.01))
+    want = plain.run(4, every=2, records=[57, 3], time_step=float(np.float32(0.01)))
+    assert all(np.array_equal(a, b) for a, b in zip(got, want))
+    q, p = plain.q[57].copy(), plain.p[57].copy()
+    for function in (papercrowd.derivatives, papercrowd.joint_torques):
+        assert all(np.array_equal(a, b) for a, b in zip(
+            function(q, p, 5, 7, 1, -1), function(q, p, i(5), np.int16(7), i(1), i(-1))))
+    assert papercrowd.modes(diagonal=i(12)).residual == papercrowd.modes(diagonal=12).residual
+    model = papercrowd.Model(gravity=np.float32(1.5), drive_torque=i(40))
+    assert model.gravity == 1.5 and model.drive_torque == 40.0
+    assert model.scaled_gains(i(2)) == model.scaled_gains(2.0)
 
 
 def test_crowd_state_cannot_be_replaced_only_written(papercrowd):
@@ -124,6 +150,10 @@ CROWD_CASES = [
     (dict(time_step=0.0), ValueError, "time_step must be finite and positive"),
     (dict(time_step=float("nan")), ValueError, "time_step must be finite and positive"),
     (dict(model="demo"), TypeError, "model must be a papercrowd.Model, not str"),
+    (dict(scheme=4), TypeError, "scheme must be a str, not int"),
+    (dict(time_step=1j), TypeError, "time_step must be a real number, not complex"),
+    (dict(threads=0), ValueError, r"threads must be 1 or more \(or None for every core\)"),
+    (dict(threads=1.0), TypeError, "threads must be an integer, not float"),
 ]
 
 
@@ -144,7 +174,9 @@ RUN_CASES = [
     (dict(every=0), ValueError, "every must be 1 or more, not 0"),
     (dict(records=[3, 100]), ValueError, "records must each be 0..99, not 100"),
     (dict(records=-1), ValueError, "records must each be 0..99, not -1"),
-    (dict(records=[1.5]), TypeError, "records must be record indices"),
+    (dict(records=[1.5]), TypeError, "records must be an integer, not float"),
+    (dict(every=2.0), TypeError, "every must be an integer, not float"),
+    (dict(energies="yes"), TypeError, "energies must be True or False, not str"),
     (dict(limb_mode=2), ValueError, "limb_mode must be 0 or 1"),
     (dict(time_step=-1.0), ValueError, "time_step must be finite and positive"),
 ]

@@ -204,6 +204,61 @@ def test_run_returns_the_states_step_would_reach(papercrowd):
     assert papercrowd.Crowd().run(0)[1].shape == (0, 100, 13)
 
 
+def test_run_with_energies_gives_each_samples_energy_under_the_crowds_model(papercrowd):
+    model = changed_model(papercrowd)
+    t, q, p, kinetic, potential = papercrowd.Crowd(model).run(12, every=3, records=[57, 0],
+                                                              torso_mode=1, energies=True)
+    assert kinetic.shape == potential.shape == (4, 2)
+    for sample in range(4):
+        for column in range(2):
+            assert (kinetic[sample, column], potential[sample, column]) == papercrowd.energy(
+                q[sample, column], p[sample, column], model)
+    assert len(papercrowd.Crowd().run(3)) == 3
+
+
+def cpu_seconds_of_other_threads():
+    """CPU time (user and system) of this process's threads other than the calling one."""
+    import os
+    import threading
+
+    ticks_per_second = os.sysconf("SC_CLK_TCK")
+    total = 0
+    for task in os.listdir("/proc/self/task"):
+        if int(task) == threading.get_native_id():
+            continue
+        try:
+            with open(f"/proc/self/task/{task}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue  # a thread that ended meanwhile
+        total += int(fields[11]) + int(fields[12])
+    return total / ticks_per_second
+
+
+def test_threads_set_how_many_threads_step_and_never_the_bits(papercrowd):
+    import copy
+    import pickle
+
+    crowds = {threads: papercrowd.Crowd(scheme="rk4", threads=threads)
+              for threads in (None, 1, 2, 3)}
+    for crowd in crowds.values():
+        crowd.step(40, limb_mode=1, torso_mode=-1)
+    for threads, crowd in crowds.items():
+        assert crowd.threads == threads
+        assert np.array_equal(crowd.q, crowds[None].q) and np.array_equal(crowd.p, crowds[None].p)
+    for branch in (copy.copy(crowds[2]), pickle.loads(pickle.dumps(crowds[2]))):
+        assert branch.threads == 2
+    # One thread: the pool's threads do none of the work.
+    alone = crowds[1]
+    before = cpu_seconds_of_other_threads()
+    started = time.process_time()
+    alone.step(3000)
+    assert time.process_time() - started > 0.1, "a step long enough to be seen on a clock"
+    assert cpu_seconds_of_other_threads() - before < 0.03
+    alone.threads = None
+    assert alone.threads is None
+
+
 def test_copies_and_pickles_branch_from_the_same_state(papercrowd):
     import copy
     import pickle

@@ -100,8 +100,14 @@ BAD_FIELDS = [
     ("gravity_vector", [0.0, -9.8, 1.0], ValueError, "gravity.z: must be 0"),
     ("mass", np.ones(12), ValueError, r"mass must have shape \(13,\), not \(12,\)"),
     ("centre_of_mass", np.ones(13), ValueError, r"centre_of_mass must have shape \(13, 3\)"),
-    ("mass", "heavy", TypeError, "mass must be an array of numbers"),
-    ("gravity", "lunar", TypeError, "gravity must be a number, not str"),
+    # Numbers only: numpy would read strings of digits, bools and the real part of a complex.
+    ("mass", "heavy", TypeError, "mass must be real numbers, not strings"),
+    ("mass", ["10"] * 13, TypeError, "mass must be real numbers, not strings"),
+    ("stiffness", np.full(13, 50 + 0j), TypeError, "stiffness must be real numbers, not complex"),
+    ("damping", [True] * 13, TypeError, "damping must be real numbers, not bools"),
+    ("gravity", "lunar", TypeError, "gravity must be a real number, not str"),
+    ("gravity", True, TypeError, "gravity must be a real number, not bool"),
+    ("drive_torque", 40 + 1j, TypeError, "drive_torque must be a real number, not complex"),
 ]
 
 

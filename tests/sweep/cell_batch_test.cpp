@@ -135,6 +135,37 @@ TEST_P(CellBatch, EachCellIsItsFigureSteppedAlone) {
   }
 }
 
+// A stop check is asked every few ticks: a batch told to stop gives up at once and says so, and
+// one never told to stop gives the same outcomes as a batch run without a check.
+TEST(CellBatchStop, GivesUpWhenAskedAndOtherwiseChangesNothing) {
+  struct Asked {
+    int calls = 0;
+    int stopAt = 0;  // the call that says stop; 0 never
+  };
+  const auto ask = [](void* context) {
+    Asked& asked = *static_cast<Asked*>(context);
+    return ++asked.calls == asked.stopAt;
+  };
+  const std::vector<ModelParameters> models = {demoParameters()};
+  const std::vector<SweepCell> cells = mixedCells(Scheme::Demo);
+  const long long longRun = 1000;
+
+  Asked stopping{0, 3};
+  std::vector<CellOutcome> outcomes;
+  EXPECT_FALSE(runCellBatch(outcomes, models, cells, longRun, 0.0, 0, StopCheck{ask, &stopping}));
+  EXPECT_EQ(stopping.calls, 3) << "nothing runs after the check that said stop";
+
+  Asked never{0, 0};
+  std::vector<CellOutcome> checked, unchecked;
+  EXPECT_TRUE(runCellBatch(checked, models, cells, ticks, 1.0, 0, StopCheck{ask, &never}));
+  EXPECT_TRUE(runCellBatch(unchecked, models, cells, ticks, 1.0, 0));
+  EXPECT_GE(never.calls, 2);
+  for (size_t i = 0; i < cells.size(); ++i) {
+    EXPECT_TRUE(sameBits(checked[i].maxAbsMomentum, unchecked[i].maxAbsMomentum)) << "cell " << i;
+    EXPECT_TRUE(sameBits(checked[i].finalKineticEnergy, unchecked[i].finalKineticEnergy));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(SchemesAndWidths, CellBatch,
                          ::testing::Combine(::testing::Values(Scheme::Demo, Scheme::Heun,
                                                               Scheme::SemiImplicitEuler,

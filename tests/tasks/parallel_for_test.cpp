@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -68,6 +69,33 @@ TEST(ParallelFor, EveryIndexRunsOnceInRangesOfAtLeastTheGrain) {
     }
     EXPECT_LT(largestWorker, threads);
     EXPECT_LE(visits.calls.load(), threads);
+  }
+  setPoolThreads(1);
+}
+
+// A cap on a call's ranges: a crowd asked for fewer threads than the pool has uses no more, and
+// one steps on the calling thread alone.
+TEST(ParallelFor, ACapLimitsTheRangesAndOneKeepsTheCallOnItsThread) {
+  if (setPoolThreads(4) == 1) {
+    GTEST_SKIP() << "this build has no pool of threads";
+  }
+  for (const int cap : {1, 2, 3, 9}) {
+    Visits visits(40);
+    std::vector<std::thread::id> thread(40);
+    auto task = [&](int begin, int end, int worker) {
+      visits(begin, end, worker);
+      for (int i = begin; i < end; ++i) thread[i] = std::this_thread::get_id();
+    };
+    parallelFor(40, 1, task, cap);
+    int largestWorker = 0;
+    for (int i = 0; i < 40; ++i) {
+      ASSERT_EQ(visits.runs[i].load(), 1) << "cap " << cap << ", index " << i;
+      largestWorker = std::max(largestWorker, visits.worker[i]);
+    }
+    EXPECT_EQ(largestWorker + 1, std::min(cap, 4)) << "cap " << cap;
+    if (cap == 1) {
+      for (int i = 0; i < 40; ++i) EXPECT_EQ(thread[i], std::this_thread::get_id());
+    }
   }
   setPoolThreads(1);
 }
