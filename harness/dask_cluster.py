@@ -4,6 +4,9 @@ dask-worker processes of their own, each single-threaded, started and torn down 
     with DaskCluster(workers=2) as cluster:
         client = cluster.client()        # connected, both workers registered
         cluster.kill_worker(0)           # SIGKILL, as a machine that dies
+
+    with DaskCluster(workers=1, tls=make_certificates(folder)) as cluster:   # over TLS only
+        ...
 """
 import os
 import shutil
@@ -23,10 +26,49 @@ def _program(name):
     return beside if os.path.exists(beside) else shutil.which(name) or name
 
 
+class Certificates:
+    """A certificate authority of its own and, signed by it, a certificate for 127.0.0.1 that the
+    scheduler, its workers and a client all present: the files' paths."""
+
+    def __init__(self, folder):
+        self.ca = os.path.join(folder, "ca.pem")
+        self.cert = os.path.join(folder, "node.pem")
+        self.key = os.path.join(folder, "node.key")
+
+    def flags(self):
+        """The scheduler's and a worker's command-line flags."""
+        return ["--tls-ca-file", self.ca, "--tls-cert", self.cert, "--tls-key", self.key]
+
+    def security(self):
+        from distributed.security import Security
+
+        return Security(tls_ca_file=self.ca, tls_client_cert=self.cert, tls_client_key=self.key,
+                        require_encryption=True)
+
+
+def make_certificates(folder):
+    """A CA and a certificate for 127.0.0.1 in the folder, made with openssl."""
+    def openssl(*args):
+        subprocess.run(["openssl", *args], check=True, capture_output=True, cwd=folder)
+
+    files = Certificates(folder)
+    openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=test-ca",
+            "-keyout", "ca.key", "-out", files.ca)
+    openssl("req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1",
+            "-keyout", files.key, "-out", "node.csr")
+    with open(os.path.join(folder, "node.ext"), "w") as extensions:
+        extensions.write("subjectAltName=IP:127.0.0.1\n"
+                         "extendedKeyUsage=serverAuth,clientAuth\n")
+    openssl("x509", "-req", "-in", "node.csr", "-CA", files.ca, "-CAkey", "ca.key",
+            "-CAcreateserial", "-days", "2", "-extfile", "node.ext", "-out", files.cert)
+    return files
+
+
 class DaskCluster:
-    def __init__(self, workers=2, worker_pythonpath=None):
+    def __init__(self, workers=2, worker_pythonpath=None, tls=None):
         self.worker_count = workers
         self.worker_pythonpath = worker_pythonpath
+        self.tls = tls
         self.folder = None
         self.scheduler = None
         self.workers = []
@@ -38,7 +80,8 @@ class DaskCluster:
         scheduler_file = os.path.join(self.folder, "scheduler.json")
         self.scheduler = self._start([_program("dask-scheduler"), "--host", "127.0.0.1",
                                       "--port", "0", "--no-dashboard",
-                                      "--scheduler-file", scheduler_file], "scheduler")
+                                      "--scheduler-file", scheduler_file, *self._tls_flags()],
+                                     "scheduler")
         try:
             self.address = self._wait_for_address(scheduler_file)
             for _ in range(self.worker_count):
@@ -67,6 +110,9 @@ class DaskCluster:
                     process.wait()
         shutil.rmtree(self.folder, ignore_errors=True)
 
+    def _tls_flags(self):
+        return ["--protocol", "tls", *self.tls.flags()] if self.tls else []
+
     def _start(self, args, name):
         log = open(os.path.join(self.folder, f"{name}.log"), "wb")
         environment = dict(os.environ)
@@ -92,6 +138,8 @@ class DaskCluster:
         index = len(self.workers)
         args = [_program("dask-worker"), self.address, "--nworkers", "1", "--nthreads", "1",
                 "--no-dashboard", "--name", f"worker-{index}", "--local-directory", self.folder]
+        if self.tls:
+            args += self.tls.flags()
         log = open(os.path.join(self.folder, f"worker-{index}.log"), "wb")
         environment = dict(os.environ)
         if pythonpath:
@@ -117,7 +165,8 @@ class DaskCluster:
     def client(self):
         import distributed
 
-        client = distributed.Client(self.address, timeout=DEADLINE_SECONDS)
+        client = distributed.Client(self.address, timeout=DEADLINE_SECONDS,
+                                    security=self.tls.security() if self.tls else None)
         self._clients.append(client)
         return client
 

@@ -164,16 +164,15 @@ def _security(options):
                     tls_client_key=options.tls_key, require_encryption=True)
 
 
-def _connect(options):
+def _connect(options, security):
     """A client of the --scheduler, connected within --connect-timeout; CommandError otherwise."""
     try:
         import distributed
     except ImportError:
         raise CommandError("--scheduler needs Dask (apt-get install python3-distributed)") from None
-    security = _security(options)
     try:
         return distributed.Client(options.scheduler, timeout=options.connect_timeout,
-                                  security=security, set_as_default=False)
+                                  security=security)
     except (OSError, TimeoutError, ValueError) as error:
         reason = str(error).splitlines()[0] if str(error) else type(error).__name__
         raise CommandError(f"cannot reach the scheduler at {options.scheduler} within "
@@ -216,6 +215,9 @@ def _axes_of(table, grid_columns):
 
 def run(options):
     """The command's work; its summary line."""
+    security = _security(options)
+    if options.in_process and options.scheduler:
+        raise CommandError("--in-process and --scheduler: give one")
     settings = read_grid_file(options.grid_file) if options.grid_file else {}
     grid = merged_grid(settings.get("grid", {}), options.axis)
     check_writable(options.csv, "--csv")
@@ -230,10 +232,8 @@ def run(options):
         written = _write(options, table, _axes_of(table, axes))
         return f"{len(table)} cells read from {options.store}: {_counts(table)}; {written}"
     ticks, outcome = _settings(options, settings)
-    if options.in_process and options.scheduler:
-        raise CommandError("--in-process and --scheduler: give one")
     client = sweeping.IN_PROCESS if options.in_process else None
-    remote = _connect(options) if options.scheduler else None
+    remote = _connect(options, security) if options.scheduler else None
     try:
         table = sweeping.sweep(grid, ticks, outcome, client=remote or client, store=options.store)
     finally:

@@ -31,8 +31,10 @@ Run from a shell, `python3 -m papercrowd.sweep --help` tells how to sweep a grid
 import math
 import numbers
 import os
+import shutil
 import signal
 import sys
+import tempfile
 import threading
 import time
 import types
@@ -145,7 +147,7 @@ def _run_in_process(tasks, on_result, bar):
         bar.update(done)
 
 
-def _local_cluster():
+def _local_cluster(folder):
     """An embedded cluster on this machine: one single-threaded worker process per core. Its
     processes ignore Ctrl-C, which a terminal sends to every process of its group: this process
     answers it, cancels the tasks and closes the cluster, without the workers dying noisily."""
@@ -155,7 +157,8 @@ def _local_cluster():
     previous = signal.signal(signal.SIGINT, signal.SIG_IGN) if main_thread else None
     try:
         return distributed.LocalCluster(n_workers=os.cpu_count() or 1, threads_per_worker=1,
-                                        processes=True, dashboard_address=":0")
+                                        processes=True, dashboard_address=":0",
+                                        local_directory=folder)
     finally:
         if main_thread:
             signal.signal(signal.SIGINT, previous)
@@ -247,9 +250,6 @@ def sweep(grid, ticks, outcome=Outcome(), client=None, progress=None, store=None
     checked = Grid(grid)
     count = len(checked.cells)
     opened = None
-    if store is not None:
-        opened = _sweep_store.Store(os.fspath(store), _sweep_store.study_of(
-            checked.axes, ticks, settle_energy, papercrowd.__version__))
     columns = {name: np.empty(count, bool if name in ("finite", "settled") else float)
                for name, _ in _sweep_store.OUTCOMES}
     filled = np.zeros(count, np.int64)
@@ -266,7 +266,9 @@ def sweep(grid, ticks, outcome=Outcome(), client=None, progress=None, store=None
             opened.write(indices, values)
 
     try:
-        if opened is not None:
+        if store is not None:
+            opened = _sweep_store.Store(os.fspath(store), _sweep_store.study_of(
+                checked.axes, ticks, settle_energy, papercrowd.__version__))
             stored, values = opened.done()
             keep = (stored >= 0) & (stored < count)
             fill(stored[keep], {name: column[keep] for name, column in values.items()})
@@ -307,12 +309,17 @@ def _run_cells_of(grid, missing, ticks, settle_energy, client, progress, take):
         elif client is None:
             import distributed
 
-            cluster = _local_cluster()
-            local = distributed.Client(cluster)
+            # The workers' scratch in a folder of this cluster's own, not among stale ones.
+            folder = tempfile.mkdtemp(prefix="papercrowd-sweep-")
             try:
-                _run_on(local, tasks, take, bar)
+                cluster = _local_cluster(folder)
+                local = distributed.Client(cluster)
+                try:
+                    _run_on(local, tasks, take, bar)
+                finally:
+                    _close_quietly(local, cluster)
             finally:
-                _close_quietly(local, cluster)
+                shutil.rmtree(folder, ignore_errors=True)
         else:
             _run_on(client, tasks, take, bar)
     finally:
