@@ -25,7 +25,7 @@ packages=(
   libpng-dev desktop-file-utils help2man man-db
   emscripten chromium python3 python3-markdown
   pybind11-dev python3-numpy python3-pytest python3-matplotlib
-  python3-distributed python3-pandas lintian
+  python3-distributed python3-pandas python3-psutil openssl lintian
 )
 # npm installs the browser tests' node modules; a node that brings its own npm needs no package.
 command -v npm >/dev/null || packages+=(npm)
