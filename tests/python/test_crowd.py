@@ -248,15 +248,21 @@ def test_threads_set_how_many_threads_step_and_never_the_bits(papercrowd):
         assert np.array_equal(crowd.q, crowds[None].q) and np.array_equal(crowd.p, crowds[None].p)
     for branch in (copy.copy(crowds[2]), pickle.loads(pickle.dumps(crowds[2]))):
         assert branch.threads == 2
-    # One thread: the pool's threads do none of the work.
-    alone = crowds[1]
-    before = cpu_seconds_of_other_threads()
-    started = time.process_time()
-    alone.step(3000)
-    assert time.process_time() - started > 0.1, "a step long enough to be seen on a clock"
-    assert cpu_seconds_of_other_threads() - before < 0.03
-    alone.threads = None
-    assert alone.threads is None
+    # One thread: the pool's threads do none of the work, where on every core they do about
+    # half of it (the ranges are fixed, so even on a busy machine). Other threads of the process
+    # (a sanitizer's) count in both.
+    import os
+
+    spent = {}
+    for threads in (1, None):
+        before = cpu_seconds_of_other_threads()
+        crowds[threads].step(3000)
+        spent[threads] = cpu_seconds_of_other_threads() - before
+    if len(os.sched_getaffinity(0)) > 1:
+        assert spent[None] > 0.05, "a step long enough to be seen on a clock"
+        assert spent[1] < spent[None] / 4, spent
+    crowds[1].threads = None
+    assert crowds[1].threads is None
 
 
 def test_copies_and_pickles_branch_from_the_same_state(papercrowd):
