@@ -47,15 +47,26 @@ GRIDS = {
 }
 
 
-def cells_per_second(grid, client):
-    """Best cells per second of a sweep of the grid on the client over the rounds."""
+def cells_per_second(grid, client, cpu=None):
+    """Best cells per second of a sweep of the grid on the client over the rounds; where cpu is
+    a dict, cpu["s"] becomes the least CPU time its workers spent on a round (all their threads,
+    Dask's own included; idle gaps between tasks not)."""
     best = 0.0
     cells = int(np.prod([len(values) for values in grid.values()]))
     for _ in range(OPTIONS.rounds):
+        before = workers_cpu_seconds(client) if cpu is not None else 0.0
         start = time.perf_counter()
         papercrowd.sweep(grid, OPTIONS.ticks, client=client, progress=False)
         best = max(best, cells / (time.perf_counter() - start))
+        if cpu is not None:
+            spent = workers_cpu_seconds(client) - before
+            cpu["s"] = min(cpu.get("s", spent), spent)
     return best
+
+
+def workers_cpu_seconds(client):
+    """CPU seconds the client's worker processes have spent, together."""
+    return sum(client.run(time.process_time).values())
 
 
 def cpp_figure_ticks_per_second():
@@ -70,7 +81,8 @@ def cpp_figure_ticks_per_second():
     crowd = entries["BM_CrowdTick/8"]
     scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3}[crowd["time_unit"]]
     return (papercrowd.FIGURES / (crowd["real_time"] * scale),
-            entries["BM_CellBatch/8"]["figure_ticks_per_s"], crowd["label"])
+            entries["BM_CellBatch/8"]["figure_ticks_per_s"], crowd["label"],
+            crowd["cpu_time"] * scale / papercrowd.FIGURES)
 
 
 def main():
@@ -80,6 +92,7 @@ def main():
     print(f"{OPTIONS.ticks} ticks per cell, demo scheme; load average {os.getloadavg()[0]:.1f} "
           f"on {os.cpu_count()} cores")
     rates = {name: {} for name in GRIDS}
+    worker_cpu = {name: {} for name in GRIDS}
     for name, grid in GRIDS.items():
         rates[name]["in-process, 1 core"] = cells_per_second(grid, "in-process")
     for workers in (1, 2):
@@ -89,7 +102,8 @@ def main():
         client = distributed.Client(cluster)
         print(f"LocalCluster of {workers} up in {time.perf_counter() - start:.1f} s")
         for name, grid in GRIDS.items():
-            rates[name][f"LocalCluster, {workers} worker(s)"] = cells_per_second(grid, client)
+            rates[name][f"LocalCluster, {workers} worker(s)"] = cells_per_second(
+                grid, client, worker_cpu[name] if workers == 1 else None)
         client.close()
         cluster.close()
     start = time.perf_counter()
@@ -98,7 +112,7 @@ def main():
         print(f"external scheduler and 2 workers up in {time.perf_counter() - start:.1f} s")
         for name, grid in GRIDS.items():
             rates[name]["external scheduler, 2 workers"] = cells_per_second(grid, client)
-    crowd, batch, width = cpp_figure_ticks_per_second()
+    crowd, batch, width, crowd_cpu = cpp_figure_ticks_per_second()
     print(f"C++ crowd, one thread, {width}: {crowd / 1e3:.1f} k figure-ticks/s; "
           f"a sweep's task from C++: {batch / 1e3:.1f} k ({1 - batch / crowd:.1%} below)")
     for name, found in rates.items():
@@ -113,6 +127,10 @@ def main():
         print(f"  overhead against the C++ crowd: {overhead:.1%} in process, "
               f"{1 - one * OPTIONS.ticks / crowd:.1%} on one Dask worker "
               f"(Dask's own share: {dask_overhead:.1%})")
+        cells = int(np.prod([len(values) for values in GRIDS[name].values()]))
+        per_figure_tick = worker_cpu[name]["s"] / (cells * OPTIONS.ticks)
+        print(f"  CPU per figure-tick on one Dask worker: {per_figure_tick * 1e9:.0f} ns against "
+              f"{crowd_cpu * 1e9:.0f} ns for the C++ crowd ({per_figure_tick / crowd_cpu - 1:+.1%})")
 
 
 if __name__ == "__main__":

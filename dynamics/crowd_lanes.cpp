@@ -69,8 +69,13 @@ int stepFiguresInLanes(const FigureModel& model, FigureWorkspace& workspace, Fig
   const double* const steps = range.steps;
   const double step = range.step;
   WatchBlock* const watch = range.watch;
-  const bool kinetic = range.kinetic;
+  const bool kinetic = range.kinetic, kineticAtStart = range.kineticAtStart;
   for (; i < end; ++i) {
+    if (watch != nullptr && kineticAtStart) {
+      double potential = 0.0;
+      figureEnergy(model, workspace, watch[i / watchLanes].kinetic[i % watchLanes], potential,
+                   momenta[i], angles[i]);
+    }
     stepFigure(model, workspace, momenta[i], angles[i], limbMode, torsoMode,
                records[i] / crowdColumns, records[i] % crowdColumns, scheme,
                steps != nullptr ? steps[i] : step);
@@ -103,7 +108,8 @@ constexpr CrowdRecords crowdRecords;
 int stepFigureRange(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
                     FigureState angles[], int limbMode, int torsoMode, Scheme scheme, double h,
                     int lanes, int first, int end) {
-  const FigureRange range{limbMode, torsoMode, scheme, crowdRecords.of, nullptr, h, nullptr, false};
+  const FigureRange range{limbMode, torsoMode, scheme, crowdRecords.of, nullptr, h,
+                          nullptr,  false,     false};
   return stepFiguresInLanes(model, workspace, momenta, angles, range, lanes, first, end);
 }
 

@@ -32,8 +32,10 @@ struct FigureRange {
   const int* records;   // records[i]: figure i's
   const double* steps;  // steps[i]: figure i's, s; null: every figure steps by `step`
   double step;
-  WatchBlock* watch;  // null: nothing watched
-  bool kinetic;       // with a watch, the kinetic energies after the tick too
+  WatchBlock* watch;    // null: nothing watched
+  bool kinetic;         // with a watch, the kinetic energies after the tick too
+  bool kineticAtStart;  // with a watch, the kinetic energies the tick starts from, taken from its
+                        // first evaluation (every scheme's is at that state) at no extra cost
 };
 
 // One tick of the scheme for the figures first .. end - 1 of momenta and angles, with the range's
@@ -41,9 +43,9 @@ struct FigureRange {
 // the figures left over step in the narrower groups that fit, then one by one). The drives are set
 // in the workspace's torques, figure after figure, as stepFigure sets them. Every figure ends with
 // the bits stepFigure gives it alone. With a watch, each figure's state after the tick is folded
-// into its lane of the watch blocks, and with `kinetic` its kinetic energy written there, the bits
-// figureEnergy gives. Returns the widest width a group was stepped at (1 when there is no group of
-// two).
+// into its lane of the watch blocks, and with `kinetic` its kinetic energy written there (with
+// `kineticAtStart`, that of the state the tick started from), the bits figureEnergy gives. Returns
+// the widest width a group was stepped at (1 when there is no group of two).
 int stepFiguresInLanes(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
                        FigureState angles[], const FigureRange& range, int lanes, int first,
                        int end);

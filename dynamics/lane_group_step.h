@@ -61,12 +61,36 @@ int stepLaneGroup(const FigureModel& model, FigureWorkspace& workspace, FigureSt
       q[k][i] = angles[figure][k];
     }
   }
-  advanceTick(
-      range.scheme, p, q,
-      [&](const LaneState<V>& pIn, const LaneState<V>& qIn, LaneState<V>& dp, LaneState<V>& dq) {
-        evaluateLanes(model, table, bodies, torques, pIn, qIn, dp, dq);
-      },
-      h);
+  // T = p . qdot / 2, summed joint by joint from 0 as figureEnergy sums it; the joint rates do not
+  // depend on the torques.
+  const auto kineticEnergy = [](const LaneState<V>& momenta, const LaneState<V>& jointRates) {
+    V sum = splat<V>(0.0);
+    for (int k = 0; k < jointCount; ++k) {
+      sum += 0.5 * momenta[k] * jointRates[k];
+    }
+    return sum;
+  };
+  const auto evaluate = [&](const LaneState<V>& pIn, const LaneState<V>& qIn, LaneState<V>& dp,
+                            LaneState<V>& dq) {
+    evaluateLanes(model, table, bodies, torques, pIn, qIn, dp, dq);
+  };
+  if (range.watch != nullptr && range.kineticAtStart) {
+    // The same tick, its first evaluation (at the state it starts from) also summed up.
+    double* const startKinetic = &range.watch[first / watchLanes].kinetic[first % watchLanes];
+    bool firstEvaluation = true;
+    advanceTick(
+        range.scheme, p, q,
+        [&](const LaneState<V>& pIn, const LaneState<V>& qIn, LaneState<V>& dp, LaneState<V>& dq) {
+          evaluate(pIn, qIn, dp, dq);
+          if (firstEvaluation) {
+            firstEvaluation = false;
+            storeLanes(startKinetic, kineticEnergy(pIn, dq));
+          }
+        },
+        h);
+  } else {
+    advanceTick(range.scheme, p, q, evaluate, h);
+  }
   for (int i = 0; i < lanes; ++i) {
     for (int k = 0; k < jointCount; ++k) {
       momenta[first + i][k] = p[k][i];
@@ -81,15 +105,9 @@ int stepLaneGroup(const FigureModel& model, FigureWorkspace& workspace, FigureSt
     const int lane = first % watchLanes;
     watchFigures<V>(block, lane, p, q);
     if (range.kinetic) {
-      // T = p . qdot / 2, summed joint by joint from 0 as figureEnergy sums it; the joint rates
-      // do not depend on the torques.
       LaneState<V> dp, dq;
       evaluateLanes(model, table, bodies, torques, p, q, dp, dq);
-      V sum = splat<V>(0.0);
-      for (int k = 0; k < jointCount; ++k) {
-        sum += 0.5 * p[k] * dq[k];
-      }
-      storeLanes(&block.kinetic[lane], sum);
+      storeLanes(&block.kinetic[lane], kineticEnergy(p, dq));
     }
   }
   return lanes;

@@ -65,8 +65,9 @@ bool runCells(std::vector<CellOutcome>& outcomes, Run& run, FigureWorkspace& wor
     if (tick % ticksBetweenStopChecks == 0 && stopRequested(stop)) {
       return false;
     }
-    // Kinetic energies only in the last tenth, and only while a cell may still settle.
-    const bool kinetic = tick >= settleFrom && anySettled;
+    // Kinetic energies after each tick of the last tenth, while a cell may still settle: taken as
+    // the next tick starts, from its first evaluation; the last tick's is the final one below.
+    const bool kinetic = tick > settleFrom && anySettled;
     const FigureRange range{settings.limbDriveMode,
                             settings.torsoDriveMode,
                             settings.scheme,
@@ -74,6 +75,7 @@ bool runCells(std::vector<CellOutcome>& outcomes, Run& run, FigureWorkspace& wor
                             run.steps,
                             0.0,
                             run.watch,
+                            false,
                             kinetic};
     stepFiguresInLanes(model, workspace, run.momenta, run.angles, range, lanes, 0, count);
     if (kinetic) {
@@ -105,7 +107,7 @@ bool runCells(std::vector<CellOutcome>& outcomes, Run& run, FigureWorkspace& wor
       figureEnergy(model, workspace, kinetic, potential, run.momenta[m], run.angles[m]);
     }
     outcome.finalKineticEnergy = kinetic;
-    outcome.settled = finite && run.settled[m];
+    outcome.settled = finite && run.settled[m] && kinetic < settleEnergy;
   }
   return true;
 }

@@ -198,7 +198,7 @@ void expectArrayLanesGiveTheOneFigureBits(Scheme scheme) {
     steps[i] = 0.0105 * (0.5 + 0.1 * (i % 7));
   }
   for (const auto& m : driveModes) {
-    const FigureRange range{m[0], m[1], scheme, records, steps, 0.0, nullptr, false};
+    const FigureRange range{m[0], m[1], scheme, records, steps, 0.0, nullptr, false, false};
     for (int tick = 0; tick < 5; ++tick) {
       for (int i = 0; i < figureCount; ++i) {
         stepFigure(model, one, alone.jointMomenta[i], alone.jointAngles[i], m[0], m[1],

@@ -133,6 +133,18 @@ TEST_P(CellBatch, EachCellIsItsFigureSteppedAlone) {
     EXPECT_TRUE(sameBits(got.finalKineticEnergy, expected.finalKineticEnergy));
     EXPECT_EQ(got.settled, expected.finite && alone[i].largestLateKinetic < settleEnergy);
   }
+  // Every tick of the last tenth counts: at a threshold of exactly a cell's largest late kinetic
+  // energy it has not settled, just above it it has, wherever in the last tenth that largest
+  // value fell and at whatever width its lanes stepped.
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const double largest = alone[i].largestLateKinetic;
+    if (!alone[i].outcome.finite) continue;
+    runCellBatch(outcomes, models, cells, ticks, largest, lanes);
+    EXPECT_FALSE(outcomes[i].settled) << "cell " << i << " at a threshold of its largest";
+    runCellBatch(outcomes, models, cells, ticks,
+                 std::nextafter(largest, std::numeric_limits<double>::infinity()), lanes);
+    EXPECT_TRUE(outcomes[i].settled) << "cell " << i << " just above its largest";
+  }
 }
 
 // A stop check is asked every few ticks: a batch told to stop gives up at once and says so, and
