@@ -139,11 +139,16 @@ const checks = {
     await run.browser.close();
   },
 
-  // F4: the frames stop, the last picture stays, the page says so, and nothing throws.
+  // F4 asks first, as End does, and the frames go on; F4 again: the frames stop, the last picture
+  // stays, the page says so, and nothing throws.
   async f4StopsTheFrames(context, {page, errors}) {
     await waitForFrames(page, 20);
     await press(page, 'F4');
+    assert.equal(await page.$eval('#end-confirm', (p) => p.hidden), false, 'F4 did not ask');
+    await waitForFrames(page, (await frameCount(page)) + 10);
+    await press(page, 'F4');
     await expectNothingFor(1000, 'frames went on after F4', () => frameCount(page));
+    await page.evaluate(() => window.scrollTo(0, 0));  // the question's focus scrolled to the panel
     const message = await page.$eval('#message', (element) => element.textContent);
     assert.match(message, /ended/);
     const shown = footprint(await shownCanvas(page));
