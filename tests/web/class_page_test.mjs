@@ -514,13 +514,13 @@ const checks = {
     await run.browser.close();
   },
 
-  // Without its .wasm on the server, the page names the file instead of staying blank.
-  async missingWasmIsNamed() {
-    const served = await serve(path.resolve(process.argv[3]), {missing: ['papercrowd.wasm']});
+  // Without its script on the server, the page names the file instead of staying blank.
+  async missingScriptIsNamed() {
+    const served = await serve(path.resolve(process.argv[3]), {missing: ['papercrowd.js']});
     const run = await openPage(served.url);
     await waitInPage(run.page, () => document.getElementById('message').textContent !== '', 30000);
     const message = await run.page.$eval('#message', (m) => m.textContent);
-    assert.match(message, /could not load papercrowd\.wasm: the server answered 404/);
+    assert.match(message, /could not load papercrowd\.js: the server answered 404/);
     assert.equal(await run.page.evaluate(() => window.probe.frames), 0);
     // The browser itself reports the failed request; nothing else may appear.
     assertQuiet(run, [/status of 404/]);
@@ -540,7 +540,7 @@ const checks = {
     const total = fetched.reduce((sum, [, size]) => sum + size, 0);
     console.log(`fetched ${JSON.stringify(fetched)}: ${total} bytes; first frame after ` +
                 `${(firstFrameAt / 1000).toFixed(2)} s on loopback`);
-    assert.deepEqual(fetched.map(([name]) => name).sort(), ['/', '/papercrowd.js', '/papercrowd.wasm']);
+    assert.deepEqual(fetched.map(([name]) => name).sort(), ['/', '/papercrowd.js']);
     assert.ok(total <= 400 * 1024, `${total} bytes`);
   },
 
