@@ -12,6 +12,7 @@ export const chromiumPath = process.env.PAPERCROWD_CHROMIUM || '/usr/lib/chromiu
 
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml',
   '.data': 'application/octet-stream'
 };
 

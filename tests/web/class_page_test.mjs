@@ -528,20 +528,43 @@ const checks = {
     served.server.close();
   },
 
-  // Everything the page fetches comes to at most 400 KB; no pictures and no /favicon.ico.
+  // Everything the page fetches comes to at most 400 KB, its service worker and what that keeps
+  // included; no pictures and no /favicon.ico. (The worker fetches the shell again for its cache:
+  // each file is counted once.)
   async pageWeighsAtMost400KB({served}, {page}) {
     await waitForFrames(page, 10);
+    await waitInPage(page, () => navigator.serviceWorker.controller !== null, 30000);
     const firstFrameAt = await page.evaluate(() => window.probe.firstFrameAt);
-    const fetched = served.requests.map(({name, status}) => {
+    const fetched = new Map(served.requests.map(({name, status}) => {
       assert.equal(status, 200, `${name} answered ${status}`);
       return [name, fs.statSync(path.join(path.resolve(process.argv[3]),
                                           name === '/' ? 'index.html' : name)).size];
-    });
-    const total = fetched.reduce((sum, [, size]) => sum + size, 0);
-    console.log(`fetched ${JSON.stringify(fetched)}: ${total} bytes; first frame after ` +
+    }));
+    const total = Array.from(fetched.values()).reduce((sum, size) => sum + size, 0);
+    console.log(`fetched ${JSON.stringify(Array.from(fetched))}: ${total} bytes; first frame after ` +
                 `${(firstFrameAt / 1000).toFixed(2)} s on loopback`);
-    assert.deepEqual(fetched.map(([name]) => name).sort(), ['/', '/papercrowd.js']);
+    assert.deepEqual(Array.from(fetched.keys()).sort(),
+                     ['/', '/icon.svg', '/manifest.webmanifest', '/papercrowd.js', '/sw.js']);
     assert.ok(total <= 400 * 1024, `${total} bytes`);
+  },
+
+  // Served over http, the page is installable (Chromium finds nothing missing), and once it has
+  // run, it opens again with the network gone and the server stopped: the same crowd, from the
+  // service worker's cache, a share link too.
+  async installsAndOpensOffline({served}, {page}) {
+    await waitForFrames(page, 10);
+    await waitInPage(page, () => navigator.serviceWorker.controller !== null, 30000);
+    const session = await page.target().createCDPSession();
+    await waitInPage(page, () => document.querySelector('link[rel="manifest"]') !== null, 10000);
+    const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    await page.setOfflineMode(true);
+    served.server.closeAllConnections();
+    served.server.close();
+    await page.goto(`${served.url}?gravity=1.62&paused=0`);
+    await waitForFrames(page, 30);
+    assert.equal(await page.evaluate(() => Module._papercrowd_lab(2)), 1.62);
+    assert.equal(await page.$eval('#message', (m) => m.textContent), '');
   },
 
   // The fourteen pictures the page drew into its file system are the native build's, byte for
