@@ -251,6 +251,18 @@ const checks = {
     const ticksThen = await ticks(page);
     await waitInPage(page, (t) => Module._papercrowd_ticks() > t + 30, 30000, ticksThen);
     assert.equal(await page.evaluate(() => window.sameDocument), true, 'the page was reloaded');
+    // Without the clipboard API (a page served over plain http from another machine), the link
+    // is copied all the same.
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    const clipboard = await page.evaluateHandle(() => navigator.clipboard);
+    await page.evaluate(() => {
+      Object.defineProperty(navigator, 'clipboard', {value: undefined, configurable: true});
+      document.getElementById('announce').textContent = '';
+    });
+    await type(page, 'lab-gravity', '3.7');
+    await page.click('#copy-link');
+    await waitInPage(page, () => /copied/i.test(document.getElementById('announce').textContent), 10000);
+    assert.match(await page.evaluate((c) => c.readText(), clipboard), /gravity=3\.7&/);
     assertQuiet(run);
     await browser.close();
   },
