@@ -15,7 +15,7 @@ int mouseLook = 1;
 static constexpr double radiansPerPixel = 0.005;
 
 // Moves the eye by `units` along the full view direction d, pitch included.
-static void moveAlongView(double units) {
+void moveAlongView(double units) {
   const double yaw = camera.yaw;
   const double pitch = camera.pitch;
   camera.x += units * (std::sin(yaw) * std::cos(pitch));

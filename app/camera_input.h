@@ -8,6 +8,9 @@ extern int mouseLook;
 // GLUT special-key callback: camera moves, drive modes, mouse-look switch, quit.
 void onSpecialKey(int key, int x, int y);
 
+// Moves the eye by `units` along the full view direction, pitch included (the up arrow: 1).
+void moveAlongView(double units);
+
 // GLUT reshape callback: stores the aspect ratio and sets the viewport.
 void reshapeWindow(int width, int height);
 

@@ -2,7 +2,8 @@
 // - frames per second, read from the probe that counts the frames the program drew, with the
 //   browser's 60 Hz frame cap lifted, so that the figure is what the page can do, as the desktop
 //   demo's is;
-// - the page's own main-thread time per frame at the browser's pace, as the page sums it on its
+// - the page's own main-thread time per frame at the browser's pace, at a laptop's 1280 x 800 with
+//   the energy plot showing beside the crowd, as the page sums it on its
 //   clock (performance.now(), platform/web/frame_cost.h): the ticks, the drawing and the panel. At
 //   the browser's pace, since with the cap lifted the WebGL calls wait for SwiftShader's GPU
 //   process, and the wait would count as drawing. The page is served cross-origin isolated, so
@@ -64,7 +65,7 @@ async function cpuTime(page) {
 }
 
 async function mainThreadPerFrame() {
-  const {browser, page} = await openPage(url);
+  const {browser, page} = await openPage(url, {viewport: {width: 1280, height: 800}});
   await waitForFrames(page, 60);
   // What one reading of the clock costs, and the finest step it reads.
   const clock = await page.evaluate(() => {

@@ -25,10 +25,11 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "live demonstration of articulated-body dy
 set(CPACK_STRIP_FILES ON)
 
 if(EMSCRIPTEN)
-  # The page and everything it loads: the program's script and its module (which draws the
-  # pictures itself), and the physics page it links to; ready to unpack onto a web server.
-  set(web_dir $<TARGET_FILE_DIR:papercrowd>)
-  install(FILES ${CMAKE_BINARY_DIR}/index.html $<TARGET_FILE:papercrowd> ${web_dir}/papercrowd.wasm
+  # The page and everything it loads: the program's script with its module inside (which draws
+  # the pictures itself), and the physics page it links to; ready to unpack onto a web server, or
+  # to open from the folder.
+  install(FILES ${CMAKE_BINARY_DIR}/index.html $<TARGET_FILE:papercrowd> ${CMAKE_BINARY_DIR}/sw.js
+                ${CMAKE_BINARY_DIR}/manifest.webmanifest ${CMAKE_BINARY_DIR}/icon.svg
                 ${physics_page_files} ${CMAKE_BINARY_DIR}/physics.html ${PROJECT_SOURCE_DIR}/LICENSE
           DESTINATION .)
   set(CPACK_GENERATOR ZIP)

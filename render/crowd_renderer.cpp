@@ -103,6 +103,14 @@ static void drawLimb(const Limb& limb, const LimbPlacement& placement, const Fig
   glPopMatrix();
 }
 
+// Every angle finite.
+static bool isPosed(const FigureState& angles) {
+  for (int k = 0; k < jointCount; ++k) {
+    if (!std::isfinite(angles[k])) return false;
+  }
+  return true;
+}
+
 // Figure n, posed by its angles, lying flat on the sphere at (latitude, longitude), local z
 // pointing outwards.
 static void drawFigure(int n, const FigureState& angles, double latitude, double longitude) {
@@ -113,20 +121,28 @@ static void drawFigure(int n, const FigureState& angles, double latitude, double
   glTranslatef(0, 0, sphereRadius);
   if (beforeFigureDrawn != nullptr) beforeFigureDrawn(n);
 
+  // A figure whose state is no longer finite (a step too large for its gains, in the page's
+  // lab) has no pose to draw: it vanishes, and the head swings on for the figures after it.
+  const bool posed = isPosed(angles);
+
   // The head hangs from the base frame, not from the torso.
-  glPushMatrix();
-  glRotatef(headTilt + headTurn, 0, 0, 1);
-  glTranslatef(headOffset.x, headOffset.y, 0);
-  drawSprite(bodySprites[headSprite]);
-  glPopMatrix();
+  if (posed) {
+    glPushMatrix();
+    glRotatef(headTilt + headTurn, 0, 0, 1);
+    glTranslatef(headOffset.x, headOffset.y, 0);
+    drawSprite(bodySprites[headSprite]);
+    glPopMatrix();
+  }
 
   advanceHeadSwing(headTilt, headTiltSpeed);
 
-  glPushMatrix();
-  rotateJoint(angles[Torso]);
-  drawSprite(bodySprites[Torso]);
-  for (int i = 0; i < limbCount; ++i) drawLimb(limbs[i], limbPlacements[i], angles);
-  glPopMatrix();
+  if (posed) {
+    glPushMatrix();
+    rotateJoint(angles[Torso]);
+    drawSprite(bodySprites[Torso]);
+    for (int i = 0; i < limbCount; ++i) drawLimb(limbs[i], limbPlacements[i], angles);
+    glPopMatrix();
+  }
 
   glDisable(GL_ALPHA_TEST);
   glPopMatrix();

@@ -30,8 +30,13 @@ void clearEnergyHistory(EnergyHistory& history, int record, const PlotSettings& 
   history.markCount = 0;
   history.newestMark = 0;
   history.settings = settings;
+  refitEnergyRange(history, 0);
+}
+
+void refitEnergyRange(EnergyHistory& history, std::uint64_t tick) {
   history.rangeLow = 1;
   history.rangeHigh = -1;
+  history.fitFrom = tick;
 }
 
 void appendSample(EnergyHistory& history, const FigureSample& sample,

@@ -66,14 +66,19 @@ struct EnergyHistory {
   PlotMark marks[plotMarkLength];
   PlotSettings settings;
   // The plot's y axis (J), held until a value leaves it; empty (low > high) until the first plot.
+  // It holds the values from tick fitFrom on: those before may lie outside.
   double rangeLow;
   double rangeHigh;
+  std::uint64_t fitFrom;
 };
 extern EnergyHistory energyHistory;
 
 // Forgets the samples, the marks and the plot's range; follows record from now on, with the
 // settings as given.
 void clearEnergyHistory(EnergyHistory& history, int record, const PlotSettings& settings);
+
+// The plot's y axis fits again, to the values from `tick` on.
+void refitEnergyRange(EnergyHistory& history, std::uint64_t tick);
 
 // Appends the sample of the tick after the latest, stepped with `settings`, marking a change.
 void appendSample(EnergyHistory& history, const FigureSample& sample, const PlotSettings& settings);

@@ -60,6 +60,7 @@ void layOutEnergyPlot(EnergyPlot& plot, EnergyHistory& history, int windowTicks,
       double& hi = plot.highest[s][column];
       lo = std::isnan(lo) ? v : std::min(lo, v);
       hi = std::isnan(hi) ? v : std::max(hi, v);
+      if (tick < h.fitFrom) continue;
       least = std::min(least, v);
       most = std::max(most, v);
     }

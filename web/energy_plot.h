@@ -22,7 +22,7 @@ struct EnergyPlot {
 extern EnergyPlot energyPlot;
 
 // Lays out the last windowTicks ticks of history over `columns` columns, and widens the
-// history's held range to every value in the window.
+// history's held range to every value in the window from its tick fitFrom on.
 void layOutEnergyPlot(EnergyPlot& plot, EnergyHistory& history, int windowTicks, int columns);
 
 // Widens [low, high] (empty when low > high) to hold [least, most]: to multiples of a round step

@@ -83,9 +83,13 @@ EMSCRIPTEN_KEEPALIVE void papercrowd_step() {
   if (loopControl.paused && pending < std::numeric_limits<int>::max()) ++pending;
 }
 
-// 1 full speed, 2 half, 4 a quarter.
-EMSCRIPTEN_KEEPALIVE void papercrowd_set_slow(int divisor) {
-  loopControl.slowDivisor = divisor == 2 || divisor == 4 ? divisor : 1;
+// The pace as the speed buttons give it: a browser frame in `divisor` runs the ticks of
+// `multiple` frames. 1 and 1 full speed; divisor 2 or 4 half or a quarter; multiple 2 or 4 twice or
+// four times as fast. Other values count as 1.
+EMSCRIPTEN_KEEPALIVE void papercrowd_set_speed(int divisor, int multiple) {
+  const auto oneTwoOrFour = [](int n) { return n == 2 || n == 4 ? n : 1; };
+  loopControl.slowDivisor = oneTwoOrFour(divisor);
+  loopControl.fastMultiple = oneTwoOrFour(multiple);
   loopControl.framesSkipped = 0;
 }
 
@@ -109,6 +113,13 @@ EMSCRIPTEN_KEEPALIVE void papercrowd_reset() {
   tellPageStateChanged();
 }
 EMSCRIPTEN_KEEPALIVE int papercrowd_ended() { return loopCallbacks.ended ? 1 : 0; }
+
+// The view of program load again (the eye's place and direction), the run left as it is.
+EMSCRIPTEN_KEEPALIVE void papercrowd_recentre_view() {
+  camera = startCamera();
+  askForStill();
+  tellPageStateChanged();
+}
 
 // A GLUT special key, through the same handler as the keyboard's.
 EMSCRIPTEN_KEEPALIVE void papercrowd_key(int glutKey) { deliverSpecialKey(glutKey); }
@@ -154,10 +165,12 @@ EMSCRIPTEN_KEEPALIVE double papercrowd_lab(int k) {
                              labDriveTorqueRange[1]};
   return values[clamp(k, 0, 12)];
 }
-// The demo's settings from the next tick on; the figures that blew up start again.
+// The demo's settings from the next tick on; the figures that blew up start again, and the plot's
+// y axis fits the values from the next tick on (those of a blow-up would flatten them).
 EMSCRIPTEN_KEEPALIVE void papercrowd_demo_values() {
   restartFiguresBlownUp();
   setLabSettings(demoLabSettings());
+  refitEnergyRange(energyHistory, tickCount + 1);
   askForStill();
 }
 // How many of the figures' states hold a value that is not finite.
@@ -227,12 +240,12 @@ EMSCRIPTEN_KEEPALIVE const double* papercrowd_plot_values(int series, int high) 
   return high != 0 ? energyPlot.highest[s] : energyPlot.lowest[s];
 }
 // The plot's axes: 0 the y axis's low end, 1 its high end (J), 2 the window's first tick, 3 its
-// length in ticks.
+// length in ticks, 4 the most ticks the history holds.
 EMSCRIPTEN_KEEPALIVE double papercrowd_plot_axis(int k) {
-  const double values[4] = {energyHistory.rangeLow, energyHistory.rangeHigh,
-                            static_cast<double>(energyPlot.firstTick),
-                            static_cast<double>(energyPlot.windowTicks)};
-  return values[clamp(k, 0, 3)];
+  const double values[5] = {
+      energyHistory.rangeLow, energyHistory.rangeHigh, static_cast<double>(energyPlot.firstTick),
+      static_cast<double>(energyPlot.windowTicks), static_cast<double>(energyHistoryLength)};
+  return values[clamp(k, 0, 4)];
 }
 
 // The changes the plot marks: how many, and the one `age` before the newest: 0 its tick, 1 the

@@ -1,5 +1,6 @@
 // A finger or a pen dragged on the canvas turns the view through the same mouse-look code: the
-// drag, in the canvas's 400-pixel units, is the pointer's displacement.
+// drag, in the canvas's 400-pixel units, is the pointer's displacement. Two fingers pinched fly
+// the eye along the view, within the distances from the sphere at which the crowd is seen.
 
 #include <emscripten.h>
 
@@ -7,6 +8,8 @@
 #include <cmath>
 
 #include "camera_input.h"
+#include "demo_state.h"
+#include "figure_drawing.h"
 #include "main_loop_web.h"
 #include "platform.h"
 
@@ -18,6 +21,20 @@ double dragCarryY = 0;
 
 // The most one move may carry, in canvas pixels: more than any screen, and far inside int.
 constexpr double largestMove = 1e4;
+
+// A pinch keeps the eye between these distances from the sphere's centre (scene units). Nearer, it
+// would pass among the figures (lying up to about a figure's height above the sphere); farther,
+// the fog, thick at 70 units from the eye, would hide the sphere's near side. The start's eye is
+// at 100.
+constexpr double pinchNearest = sphereRadius + 10;
+constexpr double pinchFarthest = 100;
+
+double eyeDistance() {
+  return std::sqrt(camera.x * camera.x + camera.y * camera.y + camera.z * camera.z);
+}
+
+// How far the distance d lies outside the pinch's band.
+double outsideBand(double d) { return std::max({pinchNearest - d, d - pinchFarthest, 0.0}); }
 
 }  // namespace
 
@@ -46,6 +63,36 @@ EMSCRIPTEN_KEEPALIVE void papercrowd_drag_by(double dx, double dy) {
   readPointer(x, y);
   movePointer(x + static_cast<int>(wholeX), y + static_cast<int>(wholeY));
   turnViewByPointer();
+  askForStill();
+}
+
+// A pinch: the eye flies `units` along the view (forward when positive), as far as it may. A
+// move may end inside the band, or nearer it than the eye was (an eye flown out of it by the keys
+// comes back); of a move that would leave the band, the part inside it is made, found by halving.
+// One move goes at most pinchNearest, so that it cannot jump across the sphere; then the part
+// allowed is a prefix of it.
+EMSCRIPTEN_KEEPALIVE void papercrowd_fly_by(double units) {
+  if (!std::isfinite(units)) return;
+  const double move = std::clamp(units, -pinchNearest, pinchNearest);
+  const Camera start = camera;
+  const double startOutside = outsideBand(eyeDistance());
+  const auto allowed = [&](double fraction) {
+    camera = start;
+    moveAlongView(fraction * move);
+    return outsideBand(eyeDistance()) <= startOutside;
+  };
+  double low = 0;
+  double high = 1;
+  if (allowed(1)) {
+    low = 1;
+  } else {
+    for (int halving = 0; halving < 40; ++halving) {
+      const double middle = (low + high) / 2;
+      (allowed(middle) ? low : high) = middle;
+    }
+  }
+  camera = start;
+  moveAlongView(low * move);
   askForStill();
 }
 

@@ -19,8 +19,9 @@ int windowWidth = 300;
 int windowHeight = 300;
 
 // Special keys as GLUT numbers them, from the key's code on the keyboard. The program's own keys
-// are kept from the browser (F11 fullscreen, F4, arrows scrolling the page) where it lets the
-// page; the others are delivered too but keep their browser meaning (F5 reloads, F12 tools).
+// are kept from the browser (F11 fullscreen, arrows scrolling the page) where it lets the page;
+// the others are delivered too but keep their browser meaning (F5 reloads, F12 tools). F4 is the
+// page's: it asks first, as its End button does, and the answer sends the program GLUT's F4.
 struct KeyMapping {
   const char* code;
   int glutKey;
@@ -30,7 +31,6 @@ constexpr KeyMapping keyMappings[] = {
     {"F1", GLUT_KEY_F1, false},
     {"F2", GLUT_KEY_F2, false},
     {"F3", GLUT_KEY_F3, false},
-    {"F4", GLUT_KEY_F4, true},
     {"F5", GLUT_KEY_F5, false},
     {"F6", GLUT_KEY_F6, false},
     {"F7", GLUT_KEY_F7, false},

@@ -6,7 +6,7 @@
 #include "page.h"
 
 LoopCallbacks loopCallbacks = {nullptr, nullptr, nullptr, nullptr, true, false, nullptr, nullptr};
-LoopControl loopControl = {false, 0, false, 1, 0, false};
+LoopControl loopControl = {false, 0, false, 1, 1, 0, false};
 
 namespace {
 
@@ -66,8 +66,15 @@ void runBrowserFrame() {
   control.stillPending = false;
   if (++control.framesSkipped < control.slowDivisor) return;
   control.framesSkipped = 0;
-  for (int tick = 0; !loop.redisplayPending && tick < maxTicksPerFrame && !loop.ended; ++tick) {
-    runTick();
+  // The ticks of fastMultiple frames; the redraws asked for between them are the frames skipped.
+  // A redraw asked for before any tick (a reset's start-up frame) is drawn as it is.
+  int tick = 0;
+  for (int frame = 0; frame < control.fastMultiple; ++frame) {
+    if (frame > 0) {
+      if (tick == 0 || tick >= maxTicksPerFrame || loop.ended) break;
+      loop.redisplayPending = false;
+    }
+    for (; !loop.redisplayPending && tick < maxTicksPerFrame && !loop.ended; ++tick) runTick();
   }
   lap(timer, timer.ticksMs);
   drawIfAsked(timer);

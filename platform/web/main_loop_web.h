@@ -22,12 +22,15 @@ extern LoopCallbacks loopCallbacks;
 // one tick each, at most maxTicksPerFrame in a frame. A step, a key or a drag while paused shows
 // the crowd as it is then in a still: a picture that leaves the rings' turn and the head's swing as
 // they were, so that the frames after resuming are those of a page never paused. At slowDivisor n
-// the loop runs on one browser frame in n: the same ticks and frames, n times slower.
+// the loop runs on one browser frame in n: the same ticks and frames, n times slower. At
+// fastMultiple n a browser frame runs the ticks of n frames and draws the last of them: n times
+// faster, within maxTicksPerFrame.
 struct LoopControl {
   bool paused;
   int stepsPending;
   bool stillPending;
-  int slowDivisor;  // 1, 2 or 4
+  int slowDivisor;   // 1, 2 or 4
+  int fastMultiple;  // 1, 2 or 4
   int framesSkipped;
   bool contextLost;  // nothing to draw with: ticks and frames wait for the context
 };

@@ -12,6 +12,7 @@ export const chromiumPath = process.env.PAPERCROWD_CHROMIUM || '/usr/lib/chromiu
 
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml',
   '.data': 'application/octet-stream'
 };
 
@@ -361,4 +362,21 @@ export function decodePng(png) {
 
 function assertPng(ok, what) {
   if (!ok) throw new Error(`screenshot is not ${what}`);
+}
+
+// From now on the page keeps window.plotText: every text drawn on the energy plot, with where it
+// lies across the plot (from, to) and the plot's width, in CSS pixels.
+export async function recordPlotText(page) {
+  await page.evaluate(() => {
+    const fillText = CanvasRenderingContext2D.prototype.fillText;
+    window.plotText = [];
+    CanvasRenderingContext2D.prototype.fillText = function (text, x, y) {
+      if (this.canvas.id === 'plot') {
+        const width = this.measureText(text).width;
+        const from = {left: x, start: x, right: x - width, end: x - width, center: x - width / 2}[this.textAlign];
+        window.plotText.push({text, from, to: from + width, width: this.canvas.clientWidth});
+      }
+      return fillText.apply(this, arguments);
+    };
+  });
 }

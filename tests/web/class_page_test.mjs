@@ -17,7 +17,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {runCheck, serve, openPage, assertQuiet, phone, waitForFrames, waitInPage, heldFrame,
         runTo, footprint, difference, press, shownCanvas, decodePng,
-        expectNothingFor} from './browser.mjs';
+        expectNothingFor, nextFrame} from './browser.mjs';
 const [tracePath, energyPath, nativeDir, iconProgram] = process.argv.slice(4);
 
 // ---- The program's state through the page's functions, and the native tools' numbers.
@@ -155,21 +155,24 @@ const checks = {
 
   // Unpaused at full speed, every animation frame runs three ticks and draws one frame, as the
   // desktop draws every third tick; at half and quarter speed, the same frames over two and four
-  // animation frames, and still the same ticks. Counted over 30 drawn frames at each speed,
-  // however long they take.
+  // animation frames, and still the same ticks; at twice and four times the speed, every
+  // animation frame runs six and twelve ticks and draws one frame. Counted over 30 drawn frames
+  // at each speed, however long they take.
   async paceThreeTicksAFrame(context, {page}) {
     await waitForFrames(page, 30);
-    for (const [slow, label] of [[1, 'Full'], [2, '½'], [4, '¼']]) {
-      if (slow > 1) await page.click(`#speeds button[data-slow="${slow}"]`);
+    for (const [label, ticksPerFrame, callbacksPerFrame] of
+         [['Full', 3, 1], ['½', 3, 2], ['¼', 3, 4], ['2×', 6, 1], ['4×', 12, 1]]) {
+      await page.$$eval('#speeds button', (buttons, name) =>
+          buttons.find((b) => b.textContent.startsWith(name)).click(), label);
       const a = await counts(page);
       await waitForFrames(page, a.frames + 30);
       const b = await counts(page);
       const callbacks = b.callbacks - a.callbacks, frames = b.frames - a.frames;
       console.log(`${label} speed: ${callbacks} animation frames, ${frames} drawn, ` +
                   `${b.ticks - a.ticks} ticks`);
-      assert.equal(b.ticks - a.ticks, 3 * frames, 'three ticks a drawn frame');
-      assert.ok(Math.abs(frames * slow - callbacks) <= slow,
-                `${frames} frames drawn in ${callbacks} animation frames at 1/${slow}`);
+      assert.equal(b.ticks - a.ticks, ticksPerFrame * frames, `${label}: ticks a drawn frame`);
+      assert.ok(Math.abs(frames * callbacksPerFrame - callbacks) <= callbacksPerFrame,
+                `${label}: ${frames} frames drawn in ${callbacks} animation frames`);
     }
     await assertSameAsTrace(page);
   },
@@ -352,15 +355,79 @@ const checks = {
     const unturned = await runTo(page, 25);
     const perPixel = unturned.width / 400;  // the picture's pixels per pixel of the program's 400
     const yaw = (await controls(page)).camera[3];
-    await dragBy(50, 0);
+    // A finger drawn across the whole picture turns the view 0.8 rad: a 100 px swipe on the phone
+    // turns it about 12 degrees, and the ball stays in the picture.
+    await dragBy(100, 0);
     const turned = footprint(await runTo(page, 27));
     const turn = yaw - (await controls(page)).camera[3];
-    assert.ok(Math.abs(turn - 50 * box.scale * 0.005) < 0.01, `turned ${turn} rad`);
+    assert.ok(Math.abs(turn - 0.8 * 100 * box.scale / 400) < 0.01, `turned ${turn} rad`);
     assert.ok(turned.centreX < footprint(unturned).centreX - 30 * perPixel,
               `centre x ${footprint(unturned).centreX} -> ${turned.centreX}`);
-    await dragBy(0, 40);
+    assert.ok(turned.coloured > 0.85 * footprint(unturned).coloured,
+              `the swipe pushed the ball out: ${footprint(unturned).coloured} -> ${turned.coloured} pixels`);
+    await dragBy(0, 100);
     const tilted = footprint(await runTo(page, 29));
     assert.ok(tilted.centreY < turned.centreY - 20 * perPixel, `centre y ${turned.centreY} -> ${tilted.centreY}`);
+    assertQuiet(run);
+    await run.browser.close();
+  },
+
+  // Two fingers pinched apart fly the eye towards the ball without turning it; pinched again and
+  // again, the eye stops outside the figures, and pinched together it stops where it started, the
+  // crowd in the picture all the while. "Recentre view" brings back the start's view, and the run
+  // goes on.
+  async pinchZoomsAndRecentreComesBack({open}) {
+    const run = await open({viewport: phone});
+    const {page} = run;
+    await waitForFrames(page, 5);
+    const session = await page.target().createCDPSession();
+    const box = await page.$eval('#canvas', (c) => {
+      c.scrollIntoView({block: 'center'});
+      const r = c.getBoundingClientRect();
+      return {x: r.x + r.width / 2, y: r.y + r.height / 2, width: r.width};
+    });
+    // Two fingers on a line through the middle, from `from` to `to` px apart.
+    const pinch = async (from, to) => {
+      const points = (gap) => [{x: box.x - gap / 2, y: box.y, id: 1}, {x: box.x + gap / 2, y: box.y, id: 2}];
+      await session.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: points(from)});
+      for (let i = 1; i <= 8; ++i)
+        await session.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: points(from + (to - from) * i / 8)});
+      await session.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    };
+    const eye = async () => {
+      const [x, y, z, yaw, pitch] = (await controls(page)).camera;
+      return {distance: Math.hypot(x, y, z), yaw, pitch};
+    };
+    const start = await eye();
+    assert.ok(Math.abs(start.distance - 100) < 1e-9);
+    await pinch(40, 0.6 * box.width);
+    const nearer = await eye();
+    assert.ok(nearer.distance < 90, `pinched apart, the eye is ${nearer.distance} from the centre`);
+    assert.deepEqual([nearer.yaw, nearer.pitch], [start.yaw, start.pitch], 'the pinch turned the view');
+    const seen = async () => footprint(await nextFrame(page)).coloured;
+    for (let i = 0; i < 6; ++i) await pinch(20, 0.9 * box.width);
+    const nearest = await eye();
+    assert.ok(nearest.distance >= 50 - 1e-9 && nearest.distance < 55,
+              `pinched on, the eye is ${nearest.distance} from the centre`);
+    assert.ok(await seen() > 2000, 'an empty picture, pinched in');
+    for (let i = 0; i < 8; ++i) await pinch(0.9 * box.width, 20);
+    const farthest = await eye();
+    assert.ok(farthest.distance <= 100 + 1e-9 && farthest.distance > 95,
+              `pinched together, the eye is ${farthest.distance} from the centre`);
+    assert.ok(await seen() > 2000, 'an empty picture, pinched out');
+
+    // Turned and flown, then recentred: the start's view, the ticks going on from where they were.
+    await press(page, 'ArrowUp', 5);
+    await page.mouse.move(box.x, box.y);
+    await page.mouse.down();
+    await page.mouse.move(box.x + 60, box.y + 30);
+    await page.mouse.up();
+    const before = await counts(page);
+    await page.tap('#recentre');
+    assert.deepEqual((await controls(page)).camera, [0, 0, 100, start.yaw, 0]);
+    assert.ok(Math.abs(start.yaw - Math.PI) < 1e-6);
+    assert.ok((await counts(page)).ticks >= before.ticks, 'recentring restarted the run');
+    await waitInPage(page, (t) => Module._papercrowd_ticks() > t + 10, 30000, before.ticks);
     assertQuiet(run);
     await run.browser.close();
   },
@@ -403,6 +470,7 @@ const checks = {
     }
     // Held, a button repeats as a held key does, and stops when let go.
     await page.click('#reset');
+    await page.$eval(button(101), (b) => b.scrollIntoView({block: 'center'}));  // the panel lies below
     const forward = await (await page.$(button(101))).boundingBox();
     await page.mouse.move(forward.x + forward.width / 2, forward.y + forward.height / 2);
     await page.mouse.down();
@@ -446,13 +514,13 @@ const checks = {
     await run.browser.close();
   },
 
-  // Without its .wasm on the server, the page names the file instead of staying blank.
-  async missingWasmIsNamed() {
-    const served = await serve(path.resolve(process.argv[3]), {missing: ['papercrowd.wasm']});
+  // Without its script on the server, the page names the file instead of staying blank.
+  async missingScriptIsNamed() {
+    const served = await serve(path.resolve(process.argv[3]), {missing: ['papercrowd.js']});
     const run = await openPage(served.url);
     await waitInPage(run.page, () => document.getElementById('message').textContent !== '', 30000);
     const message = await run.page.$eval('#message', (m) => m.textContent);
-    assert.match(message, /could not load papercrowd\.wasm: the server answered 404/);
+    assert.match(message, /could not load papercrowd\.js: the server answered 404/);
     assert.equal(await run.page.evaluate(() => window.probe.frames), 0);
     // The browser itself reports the failed request; nothing else may appear.
     assertQuiet(run, [/status of 404/]);
@@ -460,20 +528,43 @@ const checks = {
     served.server.close();
   },
 
-  // Everything the page fetches comes to at most 400 KB; no pictures and no /favicon.ico.
+  // Everything the page fetches comes to at most 400 KB, its service worker and what that keeps
+  // included; no pictures and no /favicon.ico. (The worker fetches the shell again for its cache:
+  // each file is counted once.)
   async pageWeighsAtMost400KB({served}, {page}) {
     await waitForFrames(page, 10);
+    await waitInPage(page, () => navigator.serviceWorker.controller !== null, 30000);
     const firstFrameAt = await page.evaluate(() => window.probe.firstFrameAt);
-    const fetched = served.requests.map(({name, status}) => {
+    const fetched = new Map(served.requests.map(({name, status}) => {
       assert.equal(status, 200, `${name} answered ${status}`);
       return [name, fs.statSync(path.join(path.resolve(process.argv[3]),
                                           name === '/' ? 'index.html' : name)).size];
-    });
-    const total = fetched.reduce((sum, [, size]) => sum + size, 0);
-    console.log(`fetched ${JSON.stringify(fetched)}: ${total} bytes; first frame after ` +
+    }));
+    const total = Array.from(fetched.values()).reduce((sum, size) => sum + size, 0);
+    console.log(`fetched ${JSON.stringify(Array.from(fetched))}: ${total} bytes; first frame after ` +
                 `${(firstFrameAt / 1000).toFixed(2)} s on loopback`);
-    assert.deepEqual(fetched.map(([name]) => name).sort(), ['/', '/papercrowd.js', '/papercrowd.wasm']);
+    assert.deepEqual(Array.from(fetched.keys()).sort(),
+                     ['/', '/icon.svg', '/manifest.webmanifest', '/papercrowd.js', '/sw.js']);
     assert.ok(total <= 400 * 1024, `${total} bytes`);
+  },
+
+  // Served over http, the page is installable (Chromium finds nothing missing), and once it has
+  // run, it opens again with the network gone and the server stopped: the same crowd, from the
+  // service worker's cache, a share link too.
+  async installsAndOpensOffline({served}, {page}) {
+    await waitForFrames(page, 10);
+    await waitInPage(page, () => navigator.serviceWorker.controller !== null, 30000);
+    const session = await page.target().createCDPSession();
+    await waitInPage(page, () => document.querySelector('link[rel="manifest"]') !== null, 10000);
+    const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    await page.setOfflineMode(true);
+    served.server.closeAllConnections();
+    served.server.close();
+    await page.goto(`${served.url}?gravity=1.62&paused=0`);
+    await waitForFrames(page, 30);
+    assert.equal(await page.evaluate(() => Module._papercrowd_lab(2)), 1.62);
+    assert.equal(await page.$eval('#message', (m) => m.textContent), '');
   },
 
   // The fourteen pictures the page drew into its file system are the native build's, byte for

@@ -11,7 +11,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {runCheck, assertQuiet, phone, waitForFrames, waitInPage, heldFrame, runTo, footprint,
-        press, expectNothingFor, stepBy, markPixels} from './browser.mjs';
+        press, expectNothingFor, stepBy, markPixels, recordPlotText} from './browser.mjs';
 
 const axePath = path.join(path.dirname(fileURLToPath(import.meta.url)), 'node_modules', 'axe-core',
                           'axe.min.js');
@@ -121,10 +121,10 @@ const checks = {
   },
 
   // The torso-drive lesson on one plot: 3000 ticks undriven, then the torso driven for 27000.
-  // The window (10 minutes of simulated time by default, 30 s of real time at full speed even on a
-  // 240 Hz display) holds both; the switch is marked where it happened; the y axis never narrows
+  // The window grows with the run (the first 3000 ticks fill it) up to 10 minutes of simulated
+  // time, and then holds both; the switch is marked where it happened; the y axis never narrows
   // and always holds every value shown; a shorter window keeps it too; the summary says how the
-  // total went.
+  // total went, and by how much it changed in the 10 s after the switch.
   async plotHoldsTheLessonOnOneScreen({open}) {
     const run = await open({viewport: {width: 1280, height: 800}});
     const {page} = run;
@@ -154,7 +154,7 @@ const checks = {
     const before = ranges[ranges.length - 1];
     assert.equal(before.tick, 3000);
     assert.equal(before.firstTick, 1, 'the plot lost its first ticks');
-    assert.ok(before.windowTicks >= 30 * 3 * 240, `a window of ${before.windowTicks} ticks`);
+    assert.equal(before.windowTicks, 3000, 'the window is not the run so far');
 
     await page.click(button(11));
     for (const ticks of [1000, 6000, 20000]) {
@@ -163,6 +163,7 @@ const checks = {
     }
     const after = ranges[ranges.length - 1];
     assert.equal(after.tick, 30000);
+    assert.equal(after.windowTicks, Math.floor(600 / 0.021 + 0.5), 'not 10 minutes at 0.021 s a tick');
     assert.equal(after.firstTick, 30000 - after.windowTicks + 1);
     assert.ok(after.firstTick < 3000, 'the switch left the window');
     assert.deepEqual(after.switches.map((s) => s.tick), [3001]);
@@ -176,12 +177,69 @@ const checks = {
       }
     }
     assert.match(after.summary, /total energy (rose|fell) from -?\d+\.\d J to -?\d+\.\d J; the drives switched once/);
+    // Tick 3000 is at 63 s; 10 s later is 476 ticks on.
+    const total = (tick) => page.evaluate((age) => Module._papercrowd_energy(age, 1) +
+                                              Module._papercrowd_energy(age, 2), 30000 - tick);
+    const jump = (await total(3476)) - (await total(3000));
+    const said = after.summary.match(/Limbs lower-right, torso other way at 63\.0 s: total ([+−])(\d+\.\d) J over the next 10 s\./);
+    assert.ok(said, `the switch is not in the summary: ${after.summary}`);
+    assert.equal(Number(said[2]) * (said[1] === '−' ? -1 : 1), Number(jump.toFixed(1)));
     // One minute shown: the same axis, the last 2857 ticks.
     await page.select('#window', '60');
     const minute = await plotted();
     assert.equal(minute.windowTicks, 2857);
     assert.equal(minute.firstTick, 30000 - 2857 + 1);
     assert.deepEqual([minute.low, minute.high], [after.low, after.high]);
+    assertQuiet(run);
+    await run.browser.close();
+  },
+
+  // The plot reads at a glance: its first 2 s fill the width; ten switches, eight of them a second
+  // apart, leave marks whose words never overlap (close ones counted as "N switches"); the
+  // legend sits above the data; every label on the axes lies inside the plot, with its unit; a
+  // 1-minute window that the history cannot hold at a step of 0.001 s says what it holds.
+  async plotReadsAtAGlance({open}) {
+    const run = await open({viewport: {width: 1280, height: 800}});
+    const {page} = run;
+    await recordPlotText(page);
+    await waitForFrames(page, 3);
+    await page.click('#pause');
+    await page.click('#reset');
+    await stepBy(page, 100);
+    assert.equal(await page.evaluate(() => window.energyPlot.windowTicks), 100, 'the first 2 s do not fill the plot');
+    for (let i = 0; i < 8; ++i) {
+      await press(page, i % 2 ? 'F9' : 'F8');
+      await stepBy(page, 48);
+    }
+    for (const key of ['F10', 'F11']) {
+      await press(page, key);
+      await stepBy(page, 1500);
+    }
+    await page.evaluate(() => { window.plotText = []; });
+    await stepBy(page, 1);
+    const p = await page.evaluate(() => window.energyPlot);
+    assert.equal(p.switches.length, 10);
+    assert.equal(p.switchLabels.reduce((n, l) => n + l.count, 0), 10, 'a switch left unlabelled');
+    for (const [i, a] of p.switchLabels.entries()) {
+      assert.ok(a.x >= p.frame.left - 1 && a.x + a.width <= p.frame.right + 1, `"${a.text}" outside the plot`);
+      for (const b of p.switchLabels.slice(i + 1)) {
+        const apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y <= b.y - b.height || b.y <= a.y - a.height;
+        assert.ok(apart, `"${a.text}" overlaps "${b.text}"`);
+      }
+    }
+    assert.ok(p.switchLabels.some((l) => /^▲ \d switches$/.test(l.text)), 'close switches not counted');
+    assert.ok(p.frame.legendBottom <= p.frame.top, 'the legend lies over the data');
+    const drawn = await page.evaluate(() => window.plotText);
+    for (const t of drawn) assert.ok(t.from >= 0 && t.to <= t.width, `"${t.text}" is cut at the plot's edge`);
+    assert.ok(drawn.filter((t) => / J$/.test(t.text)).length >= 3, 'no energy labels');
+    assert.ok(drawn.filter((t) => /^\d+(\.\d)? s$/.test(t.text)).length >= 3, 'no time labels');
+
+    // A window the history cannot hold at this step is said so.
+    assert.equal(await page.$eval('#window-note', (n) => n.textContent), '');
+    await page.evaluate(() => Module._papercrowd_set_lab(0, 0.001, NaN, NaN, NaN));
+    await page.select('#window', '600');
+    await stepBy(page, 1);
+    assert.match(await page.$eval('#window-note', (n) => n.textContent), /holds the last 65 s/);
     assertQuiet(run);
     await run.browser.close();
   },
@@ -264,15 +322,20 @@ const checks = {
         }
       }
       await runTo(page, 5);
-      // Tab through the page: every control takes the focus, with an outline to show it.
+      // Tab through the page: every control takes the focus, with an outline to show it, in the
+      // order they are seen: down a column (or along a row), then on to the column on its right.
+      // Every control is at least 24 x 24 CSS pixels, but a link in a sentence.
       const focused = [];
-      for (let i = 0; i < 40; ++i) {
+      for (let i = 0; i < 60; ++i) {
         await press(page, 'Tab');
         const now = await page.evaluate(() => {
           const e = document.activeElement, style = getComputedStyle(e);
           if (e === document.body) return null;
+          const r = e.getBoundingClientRect();
           return {id: e.id || e.dataset.key || e.dataset.slow || e.textContent.trim(),
-                  outline: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2};
+                  outline: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2,
+                  top: r.top + scrollY, left: r.left + scrollX, right: r.right + scrollX,
+                  width: r.width, height: r.height, inSentence: e.parentElement.tagName === 'P'};
         });
         if (!now || focused.some((f) => f.id === now.id)) break;
         focused.push(now);
@@ -281,6 +344,13 @@ const checks = {
           document.querySelectorAll('button:not([disabled]):not([hidden] *), select, input, a').length);
       assert.equal(focused.length, controlCount, `${name}: Tab reached ${focused.map((f) => f.id)}`);
       for (const f of focused) assert.ok(f.outline, `${name}: no visible focus on ${f.id}`);
+      for (let k = 1; k < focused.length; ++k) {
+        const [a, b] = [focused[k - 1], focused[k]];
+        assert.ok(b.top >= a.top - 2 || b.left >= a.right - 2,
+                  `${name}: Tab goes up from ${a.id} to ${b.id} in the same column`);
+      }
+      for (const f of focused.filter((f) => !f.inSentence))
+        assert.ok(f.width >= 24 && f.height >= 24, `${name}: ${f.id} is ${f.width} x ${f.height} px`);
       await page.addScriptTag({path: axePath});
       const violations = await page.evaluate(async () => (await axe.run(document)).violations.map(
           (v) => `${v.id}: ${v.nodes.map((n) => n.target).join(', ')}`));
@@ -292,8 +362,9 @@ const checks = {
   },
 
   // The keys a lecturer needs: F11 stays the torso drive (full screen has its button); "torso
-  // off" leaves the limbs alone; keys typed into a field stay there; Esc leaves mouse look; a
-  // mouse drag on the crowd turns the view; changes are announced.
+  // off" leaves the limbs alone; keys typed into a field stay there; Esc leaves mouse look; F4
+  // asks as End does and Esc closes the question; a mouse drag on the crowd turns the view;
+  // changes are announced.
   async keysForALecturer({open}) {
     const run = await open({viewport: {width: 1280, height: 800}});
     const {page} = run;
@@ -327,9 +398,19 @@ const checks = {
     await waitInPage(page, () => Module._papercrowd_mouse_look() === 0, 10000);
     await waitInPage(page, () => /Mouse look off/.test(document.getElementById('announce').textContent), 10000);
 
+    // F4 asks, the answer "keep it running" focused; Esc closes the question, back on End.
+    await press(page, 'F4');
+    assert.deepEqual(await page.evaluate(() => [document.getElementById('end-confirm').hidden,
+                                                document.activeElement.id]), [false, 'end-no']);
+    await press(page, 'Escape');
+    assert.deepEqual(await page.evaluate(() => [document.getElementById('end-confirm').hidden,
+                                                document.activeElement.id, Module._papercrowd_ended()]),
+                     [true, 'end', 0]);
+
     // A mouse drag 60 pixels right on the crowd turns the view right by 0.005 rad per pixel of
     // the program's 400 across the picture.
     const box = await page.$eval('#canvas', (c) => {
+      c.scrollIntoView({block: 'center'});  // End's question took the focus to the panel
       const r = c.getBoundingClientRect();
       return {x: r.x + r.width / 2, y: r.y + r.height / 2, scale: 400 / c.clientWidth};
     });

@@ -176,4 +176,26 @@ TEST(EnergyPlot, ALayoutKeepsTheAxisOfTheOneBefore) {
   EXPECT_EQ(h->rangeHigh, high);
 }
 
+// A blow-up's values (1e56 J) then, from tick 21 on, the figure back near 10 J: fitted again from
+// tick 21, the axis holds the values from there and drops the blow-up's, which stay in their
+// columns; cleared, the history fits again from its first tick.
+TEST(EnergyPlot, RefittedTheAxisHoldsOnlyTheValuesFromThen) {
+  auto h = std::make_unique<EnergyHistory>();
+  clearEnergyHistory(*h, 7, drives(0, 0));
+  for (int t = 1; t <= 30; ++t) appendSample(*h, sampleOf(t, t <= 20 ? 1e56 : 10, 0), drives(0, 0));
+  auto plot = std::make_unique<EnergyPlot>();
+  layOutEnergyPlot(*plot, *h, 30, 30);
+  EXPECT_GE(h->rangeHigh, 1e56);
+  refitEnergyRange(*h, 21);
+  layOutEnergyPlot(*plot, *h, 30, 30);
+  EXPECT_LE(h->rangeLow, 10);
+  EXPECT_GE(h->rangeHigh, 10);
+  EXPECT_LT(h->rangeHigh - h->rangeLow, 100);
+  EXPECT_EQ(plot->highest[kineticSeries][0], 1e56);
+  clearEnergyHistory(*h, 7, drives(0, 0));
+  appendSample(*h, sampleOf(1, 1e56, 0), drives(0, 0));
+  layOutEnergyPlot(*plot, *h, 30, 30);
+  EXPECT_GE(h->rangeHigh, 1e56);
+}
+
 }  // namespace

@@ -14,8 +14,8 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {runCheck, assertQuiet, phone, waitForFrames, waitInPage, heldFrame, runTo,
-        expectNothingFor, stepBy, markPixels} from './browser.mjs';
+import {runCheck, assertQuiet, phone, waitForFrames, waitInPage, heldFrame, runTo, nextFrame,
+        expectNothingFor, stepBy, markPixels, recordPlotText} from './browser.mjs';
 
 const [tracePath, labTracePath] = process.argv.slice(4);
 
@@ -46,6 +46,18 @@ function labTrace(record, phases) {
 }
 
 const demo = (ticks) => [ticks, '-', 'demo', 0.0105];
+
+// A number typed into a lab field as a keyboard types it, then Enter.
+async function type(page, id, text) {
+  await page.click(`#${id}-number`, {clickCount: 3});
+  await page.keyboard.press('Backspace');
+  await page.keyboard.type(text);
+  await page.keyboard.press('Enter');
+}
+
+// The lab's number fields as shown: step, gravity, gains, drive.
+const fields = (page) => Promise.all(['step', 'gravity', 'gains', 'drive'].map(
+    (name) => page.$eval(`#lab-${name}-number`, (field) => field.value)));
 
 // A slider moved as a finger leaves it: the value, then input and change.
 async function slide(page, id, value) {
@@ -81,13 +93,47 @@ async function assertSameAsNative(page, phases, what) {
   });
 }
 
+// The orange pixels of each of the records, marked in turn, in the next frame drawn.
+async function orangeOf(page, records) {
+  const counts = [];
+  for (const record of records) {
+    await page.evaluate((r) => Module._papercrowd_mark_figure(r), record);
+    counts.push(markPixels(await nextFrame(page)).count);
+  }
+  return counts;
+}
+
+// The screens a class meets, from a phone to a projector (CSS pixels).
+const fiveScreens = [[390, 844], [844, 390], [768, 1024], [1366, 768], [1920, 1080]];
+
+// At each screen, scrolled to the top: the blow-up notice lies inside the screen, over the crowd.
+async function noticeSeenOnFiveScreens(page) {
+  for (const [width, height] of fiveScreens) {
+    await page.setViewport({width, height});
+    await waitInPage(page, (w) => innerWidth === w && document.getElementById('canvas').width ===
+                     Math.round(document.getElementById('canvas').clientWidth * devicePixelRatio), 10000, width);
+    const seen = await page.evaluate(() => {
+      window.scrollTo(0, 0);
+      const box = (id) => document.getElementById(id).getBoundingClientRect();
+      const note = box('blown-up'), crowd = box('canvas');
+      return {note: [note.top, note.bottom, note.left, note.right],
+              crowd: [crowd.top, crowd.bottom, crowd.left, crowd.right], height: innerHeight};
+    });
+    const [top, bottom, left, right] = seen.note;
+    assert.ok(top >= 0 && bottom <= seen.height, `${width} x ${height}: the notice at ${seen.note}`);
+    assert.ok(top >= seen.crowd[0] && bottom <= seen.crowd[1] && left >= seen.crowd[2] &&
+              right <= seen.crowd[3], `${width} x ${height}: the notice ${seen.note} is not over the crowd ${seen.crowd}`);
+  }
+}
+
 const shown = (page, id) => page.$eval(`#${id}`, (e) => e.textContent);
 
 const checks = {
-  // Paused at tick 150, the scheme, the step (by keys), gravity, the gains and the drive torque
-  // are changed; from tick 151 on every record is what the native dynamics give with that model,
-  // scheme and step, and the plot marks tick 151 with each change. "Demo values" at tick 300 is
-  // the demo again from tick 301, and the sliders show the demo's values.
+  // Paused at tick 150, the scheme, the step (by keys), gravity (typed: the Moon's 1.62, which no
+  // slider step reaches), the gains and the drive torque are changed; from tick 151 on every
+  // record is what the native dynamics give with that model, scheme and step, and the plot marks
+  // tick 151 with each change. "Demo values" at tick 300 is the demo again from tick 301, and the
+  // fields show the demo's values.
   async sliderChangeIsTheNativeTraceFromThatTick(context, {page}) {
     await waitForFrames(page, 3);
     await pauseAndReset(page);
@@ -95,26 +141,27 @@ const checks = {
     await page.select('#lab-scheme', 'rk4');
     await page.focus('#lab-step');
     for (let i = 0; i < 11; ++i) await page.keyboard.press('ArrowLeft');  // 0.0105 - 11 x 0.0005
-    await slide(page, 'lab-gravity', 1.6);
+    await type(page, 'lab-gravity', '1.62');
     await slide(page, 'lab-gains', 0.5);
     await slide(page, 'lab-drive', 50);
-    assert.deepEqual(await lab(page), [3, 0.005, 1.6, 0.5, 50]);
-    assert.deepEqual(await Promise.all(['step', 'gravity', 'gains', 'drive'].map(
-        (name) => shown(page, `lab-${name}-value`))), ['0.005 s', '1.6 m/s²', '× 0.5', '50 N m']);
+    assert.deepEqual(await lab(page), [3, 0.005, 1.62, 0.5, 50]);
+    assert.deepEqual(await fields(page), ['0.005', '1.62', '0.5', '50']);
+    assert.equal(await page.$eval('#lab-gravity', (box) => box.getAttribute('aria-valuetext')),
+                 '1.62 m/s²');
     await stepBy(page, 150);
-    const changed = [150, modelFile({gravity: 1.6, gains: 0.5, drive: 50}), 'rk4', 0.005];
+    const changed = [150, modelFile({gravity: 1.62, gains: 0.5, drive: 50}), 'rk4', 0.005];
     await assertSameAsNative(page, [demo(150), changed], 'after the change');
     const marks = await page.evaluate(() => window.energyPlot.switches);
     assert.equal(marks.length, 1, JSON.stringify(marks));
     assert.equal(marks[0].tick, 151);
-    for (const words of [/rk4/, /step 0\.005 s/, /gravity 1\.6\b/, /gains ×0\.5/, /drive 50 N m/])
+    for (const words of [/rk4/, /step 0\.005 s/, /gravity 1\.62\b/, /gains ×0\.5/, /drive 50 N m/])
       assert.match(marks[0].words, words);
 
     await page.click('#demo-values');
     await stepBy(page, 100);
     await assertSameAsNative(page, [demo(150), changed, demo(100)], 'after demo values');
     assert.deepEqual(await lab(page), [0, 0.0105, 9.80665, 1, 100]);
-    assert.equal(await shown(page, 'lab-gravity-value'), '9.80665 m/s²');
+    assert.deepEqual(await fields(page), ['0.0105', '9.80665', '1', '100']);
     assert.deepEqual((await page.evaluate(() => window.energyPlot.switches)).map((m) => m.tick),
                      [151, 301]);
   },
@@ -126,9 +173,24 @@ const checks = {
     const first = await open();
     let page = first.page;
     await waitForFrames(page, 3);
+    // A number typed is brought into the slider's range; a field left empty keeps the setting.
+    // The field and its slider have one name.
+    for (const [name, text, kept] of [['gravity', '99', '25'], ['gravity', '-3', '0'],
+                                      ['step', '0', '0.001'], ['drive', '1e9', '300'],
+                                      ['drive', '', '300']]) {
+      await type(page, `lab-${name}`, text);
+      assert.equal(await page.$eval(`#lab-${name}-number`, (field) => field.value), kept,
+                   `${name} typed as '${text}'`);
+    }
+    const names = await page.evaluate(async () => {
+      const named = (id) => document.getElementById(id).getAttribute('aria-labelledby').split(' ')
+          .map((label) => document.getElementById(label).textContent).join(' ');
+      return [named('lab-gravity'), named('lab-gravity-number')];
+    });
+    assert.deepEqual(names, ['Gravity (m/s²)', 'Gravity (m/s²)']);
     await page.select('#lab-scheme', 'semi-implicit-euler');
     await slide(page, 'lab-step', 0.002);
-    await slide(page, 'lab-gravity', 3.7);
+    await type(page, 'lab-gravity', '1.62');
     await slide(page, 'lab-gains', 2);
     await slide(page, 'lab-drive', 150);
     await page.select('#row', '3');
@@ -142,9 +204,10 @@ const checks = {
       record: Module._papercrowd_energy_record(), paused: Module._papercrowd_paused(),
       limb: Module._papercrowd_limb_mode(), torso: Module._papercrowd_torso_mode()}));
     const wanted = await set();
-    assert.deepEqual(wanted, {lab: [2, 0.002, 3.7, 2, 150], record: 37, paused: 1, limb: 1, torso: -1});
+    assert.deepEqual(wanted, {lab: [2, 0.002, 1.62, 2, 150], record: 37, paused: 1, limb: 1, torso: -1});
     await waitInPage(page, () => /paused=1/.test(document.getElementById('share').href), 10000);
     const link = await page.$eval('#share', (a) => a.href);
+    assert.match(link, /[?&]gravity=1\.62&/);
     assertQuiet(first);
     await first.browser.close();
 
@@ -169,6 +232,39 @@ const checks = {
     assert.deepEqual(await set(), {lab: [0, 0.02, 0, 1, 300], record: 0, paused: 0, limb: 0, torso: 0});
     assertQuiet(second);
     await second.browser.close();
+  },
+
+  // "Copy link" puts the share link on the clipboard and says so; the page stays, and runs on.
+  async copyLinkKeepsTheRun({open, served}) {
+    const run = await open();
+    const {page, browser} = run;
+    await browser.defaultBrowserContext().overridePermissions(served.url,
+        ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await waitForFrames(page, 3);
+    await type(page, 'lab-gravity', '1.62');
+    await page.evaluate(() => { window.sameDocument = true; });
+    await page.click('#copy-link');
+    await waitInPage(page, () => /copied/i.test(document.getElementById('announce').textContent), 10000);
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    assert.equal(copied, await page.$eval('#share', (a) => a.href));
+    assert.match(copied, /gravity=1\.62/);
+    const ticksThen = await ticks(page);
+    await waitInPage(page, (t) => Module._papercrowd_ticks() > t + 30, 30000, ticksThen);
+    assert.equal(await page.evaluate(() => window.sameDocument), true, 'the page was reloaded');
+    // Without the clipboard API (a page served over plain http from another machine), the link
+    // is copied all the same.
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    const clipboard = await page.evaluateHandle(() => navigator.clipboard);
+    await page.evaluate(() => {
+      Object.defineProperty(navigator, 'clipboard', {value: undefined, configurable: true});
+      document.getElementById('announce').textContent = '';
+    });
+    await type(page, 'lab-gravity', '3.7');
+    await page.click('#copy-link');
+    await waitInPage(page, () => /copied/i.test(document.getElementById('announce').textContent), 10000);
+    assert.match(await page.evaluate((c) => c.readText(), clipboard), /gravity=3\.7&/);
+    assertQuiet(run);
+    await browser.close();
   },
 
   // The download of record 37's history over a change of gravity and step at tick 100: a header,
@@ -268,10 +364,16 @@ const checks = {
 
   // A step of 0.02 s blows part of the crowd up: the page keeps drawing and the panel says how
   // many figures are no longer finite. Reset starts the crowd again with the step kept, and it blows
-  // up again; "demo values" brings the figures back, and the crowd runs on finite.
+  // up again; "demo values" brings the figures back, and the crowd runs on finite. The notice is
+  // seen over the crowd without scrolling on five screens; a figure blown up vanishes (marked,
+  // not an orange pixel of it is drawn) and comes back with the demo's values. Plotted, a figure
+  // blowing up stretches the y axis, its labels written as 1.2e56 J with every digit in the plot;
+  // after "demo values" the axis fits its energies again.
   async blowUpIsALesson(context, {page}) {
+    await recordPlotText(page);
     await waitForFrames(page, 3);
     const blownUp = () => page.evaluate(() => Module._papercrowd_figures_blown_up());
+    let blownOnBall = [], plottedBlowsUp = 0;
     const notice = () => page.$eval('#blown-up', (p) => p.hidden ? '' : p.textContent);
     await slide(page, 'lab-step', 0.02);
     // From the start-up state the large step blows up the same figures every run; applied to the
@@ -281,15 +383,41 @@ const checks = {
       await waitInPage(page, () => Module._papercrowd_figures_blown_up() > 20, 120000);
       const frames = await page.evaluate(() => window.probe.frames);
       await waitForFrames(page, frames + 30);  // drawn on
-      await waitInPage(page, () => /^\d+ of the 100 figures are no longer finite/.test(
+      await waitInPage(page, () => /^\d+ of the 100 figures blew up and vanished/.test(
           document.getElementById('blown-up').textContent), 10000);
       const named = Number((await notice()).split(' ')[0]);
       assert.ok(named > 20 && named <= 100, `${named} figures named`);
+      if (recovery === 'reset') {
+        plottedBlowsUp = await page.evaluate(() => Array.from({length: 96}, (_, r) => r).find(
+            (r) => !Number.isFinite(Module._papercrowd_state(r, 0))));
+      } else {
+        await waitInPage(page, () => window.energyPlot.high > 1e6, 30000);
+        await page.evaluate(() => { window.plotText = []; });
+        await waitInPage(page, () => window.plotText.some((t) => / J$/.test(t.text)), 10000);
+        const labels = await page.evaluate(() => window.plotText.filter((t) => / J$/.test(t.text)));
+        assert.ok(labels.some((t) => /^-?\d(\.\d)?e\d+ J$/.test(t.text)), `labels ${labels.map((t) => t.text)}`);
+        for (const t of labels) assert.ok(t.from >= 0 && t.to <= t.width, `"${t.text}" is cut`);
+        await noticeSeenOnFiveScreens(page);
+        blownOnBall = await page.evaluate(() => Array.from({length: 96}, (_, r) => r).filter(
+            (r) => !Number.isFinite(Module._papercrowd_state(r, 0))).slice(0, 8));
+        assert.deepEqual(await orangeOf(page, blownOnBall), blownOnBall.map(() => 0),
+                         `the blown-up figures ${blownOnBall} are drawn`);
+      }
       await page.click(`#${recovery}`);
       assert.equal(await blownUp(), 0, `${recovery} left figures blown up`);
+      if (recovery === 'reset') {  // the same figures blow up again: plot one of them
+        await page.select('#row', String(Math.floor(plottedBlowsUp / 10)));
+        await page.select('#column', String(plottedBlowsUp % 10));
+      }
       await waitInPage(page, () => document.getElementById('blown-up').hidden, 10000);
     }
     assert.deepEqual(await lab(page), [0, 0.0105, 9.80665, 1, 100]);
+    assert.ok((await orangeOf(page, blownOnBall)).some((count) => count > 20),
+              `none of the figures ${blownOnBall} came back in view`);
+    const ticksThen = await ticks(page);
+    await waitInPage(page, (t) => window.energyPlot.tick > t + 50, 30000, ticksThen);
+    const axis = await page.evaluate(() => [window.energyPlot.low, window.energyPlot.high]);
+    assert.ok(axis[1] - axis[0] < 1e4, `the axis did not fit again: ${axis}`);
     const frames = await page.evaluate(() => window.probe.frames);
     await waitForFrames(page, frames + 100);
     assert.equal(await blownUp(), 0, 'blown up again with the demo values');

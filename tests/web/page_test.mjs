@@ -8,7 +8,8 @@
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import path from 'node:path';
-import {runCheck, assertQuiet, waitForFrames, waitInPage, frameCount, heldFrame, runTo, footprint,
+import {pathToFileURL} from 'node:url';
+import {runCheck, openPage, assertQuiet, waitForFrames, waitInPage, frameCount, heldFrame, runTo, footprint,
         difference, readPpm, writePpm, press, shownCanvas, expectNothingFor} from './browser.mjs';
 // In the page: the canvas holds the pointer and the page asks for nothing.
 const lockedAndQuiet = () => document.pointerLockElement === document.getElementById('canvas') &&
@@ -30,6 +31,19 @@ const checks = {
     await waitForFrames(page, 30);
     assert.deepEqual(console.filter((line) => line === '96'), ['96']);
     assert.deepEqual(errors, []);
+  },
+
+  // The folder's index.html opened from disk, as a class without a network opens it: no server,
+  // the figures drawn in colour, and the console as quiet as when served.
+  async runsOpenedFromItsFolder() {
+    const folder = path.resolve(process.argv[3]);
+    const run = await openPage(pathToFileURL(path.join(folder, 'index.html')).href);
+    await waitForFrames(run.page, 30);
+    assert.deepEqual(run.console.filter((line) => line === '96'), ['96']);
+    assert.equal(await run.page.evaluate(() => location.protocol), 'file:');
+    assert.ok(footprint(await shownCanvas(run.page)).coloured > 2000, 'nothing drawn');
+    assertQuiet(run);
+    await run.browser.close();
   },
 
   // Frame N with no input against the desktop demo's frame N in its real window under Xvfb.
@@ -139,11 +153,16 @@ const checks = {
     await run.browser.close();
   },
 
-  // F4: the frames stop, the last picture stays, the page says so, and nothing throws.
+  // F4 asks first, as End does, and the frames go on; F4 again: the frames stop, the last picture
+  // stays, the page says so, and nothing throws.
   async f4StopsTheFrames(context, {page, errors}) {
     await waitForFrames(page, 20);
     await press(page, 'F4');
+    assert.equal(await page.$eval('#end-confirm', (p) => p.hidden), false, 'F4 did not ask');
+    await waitForFrames(page, (await frameCount(page)) + 10);
+    await press(page, 'F4');
     await expectNothingFor(1000, 'frames went on after F4', () => frameCount(page));
+    await page.evaluate(() => window.scrollTo(0, 0));  // the question's focus scrolled to the panel
     const message = await page.$eval('#message', (element) => element.textContent);
     assert.match(message, /ended/);
     const shown = footprint(await shownCanvas(page));
