@@ -48,19 +48,28 @@ GRIDS = {
 
 
 def cells_per_second(grid, client, cpu=None):
-    """Best cells per second of a sweep of the grid on the client over the rounds; where cpu is
-    a dict, cpu["s"] becomes the least CPU time its workers spent on a round (all their threads,
-    Dask's own included; idle gaps between tasks not)."""
+    """Best cells per second of a sweep of the grid on the client over the rounds. Where cpu is a
+    dict, it gets the least CPU seconds per figure-tick that the workers spent on a round (all
+    their threads, Dask's own included; the idle gaps between tasks not), and the least that the
+    C++ crowd spent just before each round, on one thread here: this machine's speed swings by a
+    quarter from one minute to the next, so the two are taken side by side."""
     best = 0.0
     cells = int(np.prod([len(values) for values in grid.values()]))
+    crowd = papercrowd.Crowd(threads=1)
+    crowd.step(500)  # into its motion, as BM_CrowdTick's crowd
     for _ in range(OPTIONS.rounds):
-        before = workers_cpu_seconds(client) if cpu is not None else 0.0
+        if cpu is not None:
+            start = time.process_time()
+            crowd.step(1000)
+            crowd_cpu = (time.process_time() - start) / (1000 * papercrowd.FIGURES)
+            cpu["crowd"] = min(cpu.get("crowd", crowd_cpu), crowd_cpu)
+            before = workers_cpu_seconds(client)
         start = time.perf_counter()
         papercrowd.sweep(grid, OPTIONS.ticks, client=client, progress=False)
         best = max(best, cells / (time.perf_counter() - start))
         if cpu is not None:
-            spent = workers_cpu_seconds(client) - before
-            cpu["s"] = min(cpu.get("s", spent), spent)
+            spent = (workers_cpu_seconds(client) - before) / (cells * OPTIONS.ticks)
+            cpu["worker"] = min(cpu.get("worker", spent), spent)
     return best
 
 
@@ -81,8 +90,7 @@ def cpp_figure_ticks_per_second():
     crowd = entries["BM_CrowdTick/8"]
     scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3}[crowd["time_unit"]]
     return (papercrowd.FIGURES / (crowd["real_time"] * scale),
-            entries["BM_CellBatch/8"]["figure_ticks_per_s"], crowd["label"],
-            crowd["cpu_time"] * scale / papercrowd.FIGURES)
+            entries["BM_CellBatch/8"]["figure_ticks_per_s"], crowd["label"])
 
 
 def main():
@@ -112,7 +120,7 @@ def main():
         print(f"external scheduler and 2 workers up in {time.perf_counter() - start:.1f} s")
         for name, grid in GRIDS.items():
             rates[name]["external scheduler, 2 workers"] = cells_per_second(grid, client)
-    crowd, batch, width, crowd_cpu = cpp_figure_ticks_per_second()
+    crowd, batch, width = cpp_figure_ticks_per_second()
     print(f"C++ crowd, one thread, {width}: {crowd / 1e3:.1f} k figure-ticks/s; "
           f"a sweep's task from C++: {batch / 1e3:.1f} k ({1 - batch / crowd:.1%} below)")
     for name, found in rates.items():
@@ -127,10 +135,10 @@ def main():
         print(f"  overhead against the C++ crowd: {overhead:.1%} in process, "
               f"{1 - one * OPTIONS.ticks / crowd:.1%} on one Dask worker "
               f"(Dask's own share: {dask_overhead:.1%})")
-        cells = int(np.prod([len(values) for values in GRIDS[name].values()]))
-        per_figure_tick = worker_cpu[name]["s"] / (cells * OPTIONS.ticks)
-        print(f"  CPU per figure-tick on one Dask worker: {per_figure_tick * 1e9:.0f} ns against "
-              f"{crowd_cpu * 1e9:.0f} ns for the C++ crowd ({per_figure_tick / crowd_cpu - 1:+.1%})")
+        worker, alone = worker_cpu[name]["worker"], worker_cpu[name]["crowd"]
+        print(f"  CPU per figure-tick on one Dask worker: {worker * 1e9:.0f} ns against "
+              f"{alone * 1e9:.0f} ns for the crowd on one thread, side by side, best of "
+              f"{OPTIONS.rounds} ({worker / alone - 1:+.1%})")
 
 
 if __name__ == "__main__":
