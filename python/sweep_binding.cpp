@@ -115,13 +115,13 @@ bool taskStopRequested(void* context) {
   stop.nextPoll = now + shouldStopInterval;
   bool stopping = false;
   stop.released.withGil([&] {
-    const py::handle answer = PyObject_CallNoArgs(stop.shouldStop.ptr());
+    PyObject* const answer = PyObject_CallNoArgs(stop.shouldStop.ptr());
     if (answer == nullptr) {
       stop.pythonError = stopping = true;
       return;
     }
-    const int truth = PyObject_IsTrue(answer.ptr());
-    answer.dec_ref();
+    const int truth = PyObject_IsTrue(answer);
+    Py_DECREF(answer);
     stop.pythonError = truth < 0;
     stopping = truth != 0;
   });
