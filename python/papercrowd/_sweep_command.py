@@ -3,6 +3,7 @@ process), written as CSV and a picture. Every error it can meet is one line on s
 status 2, found before any task runs where it can be; Ctrl-C is one line and status 130."""
 import argparse
 import json
+import logging
 import math
 import numbers
 import os
@@ -236,6 +237,11 @@ def run(options):
     remote = _connect(options, security) if options.scheduler else None
     try:
         table = sweeping.sweep(grid, ticks, outcome, client=remote or client, store=options.store)
+    except KeyboardInterrupt:
+        # The process ends: calls that closing leaves unanswered (a cancelled task's, a
+        # connection's) are not news, whatever logs them, now or at exit.
+        logging.disable(logging.CRITICAL)
+        raise
     finally:
         if remote is not None:
             remote.close()
@@ -248,6 +254,9 @@ def _counts(table):
 
 
 def main(argv=None):
+    # A future that Dask's connections drop unanswered while they close (under load, a timeout)
+    # is reported by asyncio when it is collected, at any moment: not an error of the sweep.
+    logging.getLogger("asyncio").setLevel(logging.CRITICAL)
     options = None
     try:
         options = _parser().parse_args(argv)
