@@ -64,18 +64,38 @@ const checks = {
       const send = Module._papercrowd_key;
       window.keysSent = [];
       Module._papercrowd_key = (key) => { window.keysSent.push(key); send(key); };
+      // When the page learnt that the finger went down, and that it moved off (a scroll's
+      // cancel, a lift, a leave: what ends a fly button's hold).
+      window.swipe = null;
+      document.addEventListener('pointerdown', () => {
+        window.swipe = {down: performance.now(), over: null};
+      }, true);
+      const over = () => {
+        if (window.swipe && window.swipe.over === null) window.swipe.over = performance.now();
+      };
+      for (const type of ['pointercancel', 'pointerup', 'pointerleave']) {
+        document.addEventListener(type, over, true);
+      }
     });
     for (const selector of ['#end', button(8), button(10), button(101), button(108)]) {
-      const at = await page.$eval(selector, (b) => {
-        b.scrollIntoView({block: 'center'});
-        const r = b.getBoundingClientRect();
-        return {x: r.x + r.width / 2, y: r.y + r.height / 2, scrolled: window.scrollY};
-      });
-      await page.touchscreen.touchStart(at.x, at.y);
-      for (let i = 1; i <= 10; ++i) await page.touchscreen.touchMove(at.x, at.y - 25 * i);
-      await page.touchscreen.touchEnd();
-      await waitInPage(page, (y) => window.scrollY !== y, 10000, at.scrolled);
-      await scrollSettled(page);
+      // A machine busy enough to hand the page the finger's move half a second late turns the
+      // swipe into a held fly button for the page, which rightly flies: swipe again then.
+      for (let attempt = 1; ; ++attempt) {
+        const at = await page.$eval(selector, (b) => {
+          b.scrollIntoView({block: 'center'});
+          const r = b.getBoundingClientRect();
+          return {x: r.x + r.width / 2, y: r.y + r.height / 2, scrolled: window.scrollY};
+        });
+        await page.touchscreen.touchStart(at.x, at.y);
+        for (let i = 1; i <= 10; ++i) await page.touchscreen.touchMove(at.x, at.y - 25 * i);
+        await page.touchscreen.touchEnd();
+        await waitInPage(page, (y) => window.scrollY !== y, 10000, at.scrolled);
+        await scrollSettled(page);
+        const held = await page.evaluate(() => window.swipe.over - window.swipe.down >= 500);
+        if (!held || !(await page.$eval(selector, (b) => b.hasAttribute('data-repeat')))) break;
+        assert.ok(attempt < 5, `${selector}: every swipe reached the page as a held finger`);
+        await page.evaluate(() => { window.keysSent = []; });
+      }
     }
     assert.deepEqual(await page.evaluate(() => window.keysSent), [], 'a swipe pressed a button');
     assert.deepEqual(await controls(page), before);
