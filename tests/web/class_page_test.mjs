@@ -137,11 +137,12 @@ const checks = {
     });
     await waitForFrames(page, 10);
     await pause(page);
-    await page.click('#reset');
-    for (const action of ['step', 'F9', 'step']) {
+    // Each action's frame is waited for before the next action: the count is read before the
+    // click, since the frame may be drawn before the click's promise settles, or after.
+    for (const action of ['reset', 'step', 'F9', 'step']) {
       const frames = (await counts(page)).frames;
-      if (action === 'step') await page.click('#step');
-      else await press(page, action);
+      if (action === 'F9') await press(page, action);
+      else await page.click(`#${action}`);
       await waitForFrames(page, frames + 1);
     }
     await page.evaluate(() => { window.probe.readNext = true; });
