@@ -18,6 +18,7 @@ void startCrowd(Crowd& crowd, const FigureModel& model, const FigureState rates[
   for (int i = 0; i < figureCount; ++i) {
     startingPose(crowd.jointAngles[i]);
     momentaFromRates(crowd.model, crowd.jointMomenta[i], crowd.jointAngles[i], rates[i]);
+    crowd.forces[i] = AppliedForce{};
   }
   crowd.limbDriveMode = 0;
   crowd.torsoDriveMode = 0;
@@ -39,7 +40,7 @@ void stepCrowd(Crowd& crowd) {
     const int last = end == groups ? figureCount : lanes * end;
     stepFigureRange(crowd.model, workspace, crowd.jointMomenta, crowd.jointAngles,
                     crowd.limbDriveMode, crowd.torsoDriveMode, crowd.scheme, crowd.timeStep, lanes,
-                    lanes * begin, last);
+                    lanes * begin, last, crowd.forces);
     if (end == groups) {
       lastWorker = worker;
     }

@@ -22,7 +22,8 @@ struct Crowd {
   int torsoDriveMode;                     // -1, 0 or 1: the torso drive's sign
   int laneWidth;                          // asked of crowdLaneWidth: 0 (the widest) or 1, 2, 4
   int threads;  // most threads a tick runs on: 0 all the pool's, 1 the calling thread alone
-  JointTorques torques;                        // as the last figure stepped left them
+  AppliedForce forces[figureCount];  // per record: the force pushing it every tick, if applied
+  JointTorques torques;              // as the last figure stepped left them
   FigureWorkspace workspaces[maxPoolThreads];  // one per range of a tick on the pool
 };
 
@@ -34,11 +35,11 @@ inline constexpr FigureState ratesAtRest[figureCount] = {};
 
 // The crowd as the demo starts it, on a copy of the given model: every record in the starting pose
 // with the momenta of the given joint rates (p = H(q) qdot), the demo's scheme and step, the drive
-// modes 0, the torques zero, the widest lanes and all the pool's threads.
+// modes 0, no force, the torques zero, the widest lanes and all the pool's threads.
 void startCrowd(Crowd& crowd, const FigureModel& model, const FigureState rates[figureCount]);
 
 // One tick of the whole crowd: every record stepped once with the crowd's model, drive modes,
-// scheme and step, in its lanes (crowd_lanes.h) and on the pool's threads (parallel_for.h). The
-// bits are those of stepFigure on every record in order, at any width and on any number of
-// threads. A state that has turned non-finite stays so, in its own figure alone.
+// scheme, step and its own force, in its lanes (crowd_lanes.h) and on the pool's threads
+// (parallel_for.h). The bits are those of stepFigure on every record in order, at any width and on
+// any number of threads. A state that has turned non-finite stays so, in its own figure alone.
 void stepCrowd(Crowd& crowd);

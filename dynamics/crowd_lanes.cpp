@@ -70,15 +70,18 @@ int stepFiguresInLanes(const FigureModel& model, FigureWorkspace& workspace, Fig
   const double step = range.step;
   WatchBlock* const watch = range.watch;
   const bool kinetic = range.kinetic, kineticAtStart = range.kineticAtStart;
+  const AppliedForce* const forces = range.forces;
   for (; i < end; ++i) {
     if (watch != nullptr && kineticAtStart) {
       double potential = 0.0;
       figureEnergy(model, workspace, watch[i / watchLanes].kinetic[i % watchLanes], potential,
                    momenta[i], angles[i]);
     }
+    workspace.push = forces != nullptr ? forces[i] : AppliedForce{};
     stepFigure(model, workspace, momenta[i], angles[i], limbMode, torsoMode,
                records[i] / crowdColumns, records[i] % crowdColumns, scheme,
                steps != nullptr ? steps[i] : step);
+    workspace.push = AppliedForce{};
     if (watch != nullptr) {
       WatchBlock& block = watch[i / watchLanes];
       watchFigures<double>(block, i % watchLanes, momenta[i], angles[i]);
@@ -107,9 +110,9 @@ constexpr CrowdRecords crowdRecords;
 
 int stepFigureRange(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
                     FigureState angles[], int limbMode, int torsoMode, Scheme scheme, double h,
-                    int lanes, int first, int end) {
-  const FigureRange range{limbMode, torsoMode, scheme, crowdRecords.of, nullptr, h,
-                          nullptr,  false,     false};
+                    int lanes, int first, int end, const AppliedForce* forces) {
+  const FigureRange range{limbMode, torsoMode, scheme, crowdRecords.of, nullptr,
+                          h,        nullptr,   false,  false,           forces};
   return stepFiguresInLanes(model, workspace, momenta, angles, range, lanes, first, end);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "body_point.h"
 #include "figure_model.h"
 #include "figure_state.h"
 #include "time_integration.h"
@@ -23,8 +24,8 @@ int crowdLaneWidth(int requested);
 
 // What the figures of a range step with: the drive modes and scheme they share; each figure's
 // record, 10 * row + column of the crowd grid, which sets its drives and Torso damping; its step,
-// one for all or each its own; and where what is watched of them goes (figure_watch.h), if
-// anywhere.
+// one for all or each its own; where what is watched of them goes (figure_watch.h), if anywhere;
+// and the forces pushing them, if any.
 struct FigureRange {
   int limbMode;
   int torsoMode;
@@ -36,12 +37,14 @@ struct FigureRange {
   bool kinetic;         // with a watch, the kinetic energies after the tick too
   bool kineticAtStart;  // with a watch, the kinetic energies the tick starts from, taken from its
                         // first evaluation (every scheme's is at that state) at no extra cost
+  const AppliedForce* forces = nullptr;  // forces[i]: figure i's, held through the tick; null: none
 };
 
 // One tick of the scheme for the figures first .. end - 1 of momenta and angles, with the range's
 // modes, scheme, records and steps, in groups of `lanes` neighbours (a width crowdLaneWidth gave;
 // the figures left over step in the narrower groups that fit, then one by one). The drives are set
-// in the workspace's torques, figure after figure, as stepFigure sets them. Every figure ends with
+// in the workspace's torques, figure after figure, as stepFigure sets them, and each figure's force
+// in its push, which ends empty. Every figure ends with
 // the bits stepFigure gives it alone. With a watch, each figure's state after the tick is folded
 // into its lane of the watch blocks, and with `kinetic` its kinetic energy written there (with
 // `kineticAtStart`, that of the state the tick started from), the bits figureEnergy gives. Returns
@@ -51,10 +54,10 @@ int stepFiguresInLanes(const FigureModel& model, FigureWorkspace& workspace, Fig
                        int end);
 
 // The crowd's tick for its figures first .. end - 1 (records of those numbers), every one stepped
-// by h: stepFiguresInLanes on that range.
+// by h, figure i pushed by forces[i] where forces is not null: stepFiguresInLanes on that range.
 int stepFigureRange(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
                     FigureState angles[], int limbMode, int torsoMode, Scheme scheme, double h,
-                    int lanes, int first, int end);
+                    int lanes, int first, int end, const AppliedForce* forces = nullptr);
 
 // The width-8 group step for the figures first .. first + 7, built for AVX-512 in a unit of its
 // own (0 where it is not built, else 8).

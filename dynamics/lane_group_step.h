@@ -4,6 +4,7 @@
 // set's unit (crowd_lanes.cpp, crowd_lanes_avx2.cpp) instantiates it with its own vector type
 // only, so no code built for a wider set stands in for the baseline's.
 
+#include "body_point.h"
 #include "compiler.h"
 #include "crowd_grid.h"
 #include "crowd_lanes.h"
@@ -27,12 +28,33 @@ PAPERCROWD_NEVER_INLINE void evaluateLanes(const FigureModel& model, const SineT
   evaluatePlanar(model, table, bodies, torques, p, q, momentumRates, jointRates);
 }
 
+// momentumRates += J^T F in each lane whose figure is pushed, lane by lane with the one-figure
+// arithmetic (addPushTorques); the other lanes keep their bits.
+template <typename V>
+void addLanePushes(LaneState<V>& momentumRates, const PlanarBodyOf<V> bodies[jointCount],
+                   const FigureModel& model, const AppliedForce pushes[laneCount<V>]) {
+  for (int i = 0; i < laneCount<V>; ++i) {
+    if (!pushes[i].applied) continue;
+    double sinQ[jointCount], cosQ[jointCount];
+    FigureState rates;
+    for (int k = 0; k < jointCount; ++k) {
+      sinQ[k] = bodies[k].sinQ[i];
+      cosQ[k] = bodies[k].cosQ[i];
+      rates[k] = momentumRates[k][i];
+    }
+    addPushTorques(rates, model, sinQ, cosQ, pushes[i]);
+    for (int k = 0; k < jointCount; ++k) {
+      momentumRates[k][i] = rates[k];
+    }
+  }
+}
+
 // One tick of the figures first .. first + laneCount<V> - 1 of the range, side by side. Their
 // drives are set in the workspace's torques one figure after the other, as the one-figure step
 // sets them, so that the torques end as that step leaves them: the last figure's drives and its
 // last PD torques. With the range's watch, their states after the tick are folded into it, and
-// their kinetic energies written where asked, the bits figureEnergy gives. Returns how many
-// figures that is.
+// their kinetic energies written where asked, the bits figureEnergy gives. The range's forces push
+// their figures at every evaluation. Returns how many figures that is.
 template <typename V>
 int stepLaneGroup(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
                   FigureState angles[], const FigureRange& range, int first) {
@@ -49,6 +71,14 @@ int stepLaneGroup(const FigureModel& model, FigureWorkspace& workspace, FigureSt
   V h = splat<V>(range.step);
   if (steps != nullptr) {
     for (int i = 0; i < lanes; ++i) h[i] = steps[first + i];
+  }
+  AppliedForce pushes[lanes] = {};
+  bool pushed = false;
+  if (range.forces != nullptr) {
+    for (int i = 0; i < lanes; ++i) {
+      pushes[i] = range.forces[first + i];
+      pushed = pushed || pushes[i].applied;
+    }
   }
   for (int i = 0; i < lanes; ++i) {
     const int figure = first + i;
@@ -73,6 +103,7 @@ int stepLaneGroup(const FigureModel& model, FigureWorkspace& workspace, FigureSt
   const auto evaluate = [&](const LaneState<V>& pIn, const LaneState<V>& qIn, LaneState<V>& dp,
                             LaneState<V>& dq) {
     evaluateLanes(model, table, bodies, torques, pIn, qIn, dp, dq);
+    if (pushed) addLanePushes(dp, bodies, model, pushes);
   };
   if (range.watch != nullptr && range.kineticAtStart) {
     // The same tick, its first evaluation (at the state it starts from) also summed up.

@@ -70,12 +70,14 @@ void expectSameCrowds(const Crowd& alone, const Crowd& sideBySide) {
   EXPECT_TRUE(sameBits(a.pdTorques, b.pdTorques));
 }
 
-// The crowd's figures stepped one by one with stepFigure, the model and scheme given here.
+// The crowd's figures stepped one by one with stepFigure, the model and scheme given here, each
+// pushed by its crowd force.
 void stepEachFigure(Crowd& crowd, FigureWorkspace& workspace, const FigureModel& model,
                     Scheme scheme) {
   for (const auto& m : driveModes) {
     for (int tick = 0; tick < 5; ++tick) {
       for (int i = 0; i < figureCount; ++i) {
+        workspace.push = crowd.forces[i];
         stepFigure(model, workspace, crowd.jointMomenta[i], crowd.jointAngles[i], m[0], m[1],
                    i / crowdColumns, i % crowdColumns, scheme, crowd.timeStep);
       }
@@ -84,7 +86,16 @@ void stepEachFigure(Crowd& crowd, FigureWorkspace& workspace, const FigureModel&
   crowd.torques = workspace.torques;
 }
 
-Crowd alone, sideBySide;
+Crowd alone, sideBySide, unpushed;
+
+// Pushes on some figures, at every place in a group of eight and on the figures left over, each of
+// its own body, point and force.
+void pushSome(Crowd& crowd) {
+  for (int i = 3; i < figureCount; i += 7) {
+    const double s = 1.0 + 0.1 * i;
+    crowd.forces[i] = AppliedForce{true, i % jointCount, {0.5 * s, -0.1}, {3.0 - s, 2.0 * s}};
+  }
+}
 
 std::string schemeAndWidth(const ::testing::TestParamInfo<std::tuple<Scheme, int>>& info) {
   std::string name = schemeNames[static_cast<int>(std::get<0>(info.param))];
@@ -117,6 +128,41 @@ TEST_P(CrowdLanes, EveryFigureEndsWithTheOneFigureStepsBits) {
                             0, 0, scheme, 0.0105, lanes, 0, figureCount),
             lanes)
       << "the dispatcher ran another width";
+}
+
+// Pushed figures end with the bits of the one-figure step pushed alike; a push moves its figure
+// and leaves every other figure, its lane neighbours too, with the bits of a crowd nobody pushes.
+TEST_P(CrowdLanes, PushesMoveTheirOwnFiguresAloneWithTheOneFigureBits) {
+  const Scheme scheme = std::get<0>(GetParam());
+  const int lanes = std::get<1>(GetParam());
+  if (widestCrowdLanes() < lanes) {
+    GTEST_SKIP() << "this processor has no " << lanes << "-lane path (AVX2, AVX-512)";
+  }
+  fillFromTable(alone, scheme);
+  pushSome(alone);
+  sideBySide = alone;
+  sideBySide.laneWidth = lanes;
+  fillFromTable(unpushed, scheme);
+  unpushed.laneWidth = lanes;
+  static FigureWorkspace one;
+  one = FigureWorkspace{};
+  stepEachFigure(alone, one, labModel(), scheme);
+  stepModes(sideBySide);
+  stepModes(unpushed);
+  expectSameCrowds(alone, sideBySide);
+  // Some table states run away to NaN at the demo's step; a push cannot show in those.
+  int movedByPush = 0;
+  for (int i = 0; i < figureCount; ++i) {
+    const bool same = sameBits(sideBySide.jointMomenta[i], unpushed.jointMomenta[i]) &&
+                      sameBits(sideBySide.jointAngles[i], unpushed.jointAngles[i]);
+    if (!sideBySide.forces[i].applied) {
+      EXPECT_TRUE(same) << "figure " << i << ", nobody pushed it";
+    } else if (std::isfinite(unpushed.jointMomenta[i][Torso])) {
+      EXPECT_FALSE(same) << "figure " << i << ", pushed";
+      ++movedByPush;
+    }
+  }
+  EXPECT_GE(movedByPush, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(SchemesAndWidths, CrowdLanes,
@@ -183,12 +229,13 @@ TEST(CrowdLanesEdges, AnglesAtTheTablesReachGiveTheOneFigureBits) {
 // The portable lanes, plain arrays of doubles, which a compiler without vector extensions steps
 // the crowd in: the one-figure step's bits at two, four and eight lanes (widths such a build never
 // runs, checked here all the same; the figures past the last group of eight step alone), in every
-// scheme, each figure with a step of its own.
+// scheme, each figure with a step of its own, some pushed.
 template <int N>
 void expectArrayLanesGiveTheOneFigureBits(Scheme scheme) {
   const FigureModel& model = labModel();
   fillFromTable(alone, scheme);
-  fillFromTable(sideBySide, scheme);
+  pushSome(alone);
+  sideBySide = alone;
   static FigureWorkspace one, arrays;
   one = arrays = FigureWorkspace{};
   int records[figureCount];
@@ -198,9 +245,11 @@ void expectArrayLanesGiveTheOneFigureBits(Scheme scheme) {
     steps[i] = 0.0105 * (0.5 + 0.1 * (i % 7));
   }
   for (const auto& m : driveModes) {
-    const FigureRange range{m[0], m[1], scheme, records, steps, 0.0, nullptr, false, false};
+    const FigureRange range{m[0], m[1],    scheme, records, steps,
+                            0.0,  nullptr, false,  false,   sideBySide.forces};
     for (int tick = 0; tick < 5; ++tick) {
       for (int i = 0; i < figureCount; ++i) {
+        one.push = alone.forces[i];
         stepFigure(model, one, alone.jointMomenta[i], alone.jointAngles[i], m[0], m[1],
                    i / crowdColumns, i % crowdColumns, scheme, steps[i]);
       }
@@ -211,6 +260,7 @@ void expectArrayLanesGiveTheOneFigureBits(Scheme scheme) {
                   N);
       }
       for (; first < figureCount; ++first) {
+        arrays.push = sideBySide.forces[first];
         stepFigure(model, arrays, sideBySide.jointMomenta[first], sideBySide.jointAngles[first],
                    m[0], m[1], first / crowdColumns, first % crowdColumns, scheme, steps[first]);
       }

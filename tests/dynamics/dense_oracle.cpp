@@ -182,29 +182,13 @@ void oracleJointRates(FigureState& rates, const GeneralModel& model, const Figur
   solveDense(rates.values, h, p.values);
 }
 
-double oracleHamiltonian(const GeneralModel& model, const FigureState& p, const FigureState& q) {
-  double s[jointCount], c[jointCount];
-  for (int k = 0; k < jointCount; ++k) {
-    s[k] = std::sin(q[k]);
-    c[k] = std::cos(q[k]);
-  }
-  double h[jointCount][jointCount];
-  jointSpaceInertia(h, model, s, c);
-  double rates[jointCount];
-  solveDense(rates, h, p.values);
-  double kinetic = 0.0;
-  for (int k = 0; k < jointCount; ++k) {
-    kinetic += 0.5 * p[k] * rates[k];
-  }
-
-  // World poses: rotation[k] takes body k's coordinates to the base's, origin[k] in the base.
-  Matrix3 rotation[jointCount];
-  double origin[jointCount][3];
-  double potential = 0.0;
+void oracleWorldPoses(Matrix3 rotation[jointCount], double origin[jointCount][3],
+                      const GeneralModel& model, const double sinQ[jointCount],
+                      const double cosQ[jointCount]) {
   for (int k = 0; k < jointCount; ++k) {
     const BodyModel& body = model.figure.bodies[k];
     Matrix3 e;
-    denseRotation(e, model.twistSin[k], model.twistCos[k], s[k], c[k]);
+    denseRotation(e, model.twistSin[k], model.twistCos[k], sinQ[k], cosQ[k]);
     const double r[3] = {body.jointOffset, model.axialOffset[k] * model.twistSin[k],
                          -model.axialOffset[k] * model.twistCos[k]};
     const Matrix3 identity = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
@@ -221,6 +205,48 @@ double oracleHamiltonian(const GeneralModel& model, const FigureState& p, const 
         }
       }
     }
+  }
+}
+
+void oracleBodyPoint(double position[3], const GeneralModel& model, const FigureState& q, int body,
+                     const double point[3]) {
+  double s[jointCount], c[jointCount];
+  for (int k = 0; k < jointCount; ++k) {
+    s[k] = std::sin(q[k]);
+    c[k] = std::cos(q[k]);
+  }
+  Matrix3 rotation[jointCount];
+  double origin[jointCount][3];
+  oracleWorldPoses(rotation, origin, model, s, c);
+  for (int i = 0; i < 3; ++i) {
+    position[i] = origin[body][i];
+    for (int j = 0; j < 3; ++j) {
+      position[i] += rotation[body][i][j] * point[j];
+    }
+  }
+}
+
+double oracleHamiltonian(const GeneralModel& model, const FigureState& p, const FigureState& q) {
+  double s[jointCount], c[jointCount];
+  for (int k = 0; k < jointCount; ++k) {
+    s[k] = std::sin(q[k]);
+    c[k] = std::cos(q[k]);
+  }
+  double h[jointCount][jointCount];
+  jointSpaceInertia(h, model, s, c);
+  double rates[jointCount];
+  solveDense(rates, h, p.values);
+  double kinetic = 0.0;
+  for (int k = 0; k < jointCount; ++k) {
+    kinetic += 0.5 * p[k] * rates[k];
+  }
+
+  Matrix3 rotation[jointCount];
+  double origin[jointCount][3];
+  oracleWorldPoses(rotation, origin, model, s, c);
+  double potential = 0.0;
+  for (int k = 0; k < jointCount; ++k) {
+    const BodyModel& body = model.figure.bodies[k];
     for (int i = 0; i < 3; ++i) {
       double centre = origin[k][i];
       for (int j = 0; j < 3; ++j) {

@@ -40,6 +40,16 @@ void solveDense(double x[jointCount], const double a[jointCount][jointCount],
 void oracleJointRates(FigureState& rates, const GeneralModel& model, const FigureState& p,
                       const FigureState& q);
 
+// World poses from the given joint trigonometry: rotation[k] takes body k's coordinates to the
+// base's, origin[k] is body k's origin in the base frame.
+void oracleWorldPoses(Matrix3 rotation[jointCount], double origin[jointCount][3],
+                      const GeneralModel& model, const double sinQ[jointCount],
+                      const double cosQ[jointCount]);
+
+// The base-frame position of a point given in a body's frame, with the library sine and cosine.
+void oracleBodyPoint(double position[3], const GeneralModel& model, const FigureState& q, int body,
+                     const double point[3]);
+
 // T + V = p^T H(q)^-1 p / 2 + sum of m g-height, with the library sine and cosine (smooth in q).
 double oracleHamiltonian(const GeneralModel& model, const FigureState& p, const FigureState& q);
 
