@@ -88,12 +88,14 @@ void stepEachFigure(Crowd& crowd, FigureWorkspace& workspace, const FigureModel&
 
 Crowd alone, sideBySide, unpushed;
 
-// Pushes on some figures, at every place in a group of eight and on the figures left over, each of
-// its own body, point and force.
+// Pushes on some figures, at every place in a group of eight, on the figures left over and on four
+// neighbours in a row (a group of four all pushed), each of its own body, point and force.
 void pushSome(Crowd& crowd) {
-  for (int i = 3; i < figureCount; i += 7) {
-    const double s = 1.0 + 0.1 * i;
-    crowd.forces[i] = AppliedForce{true, i % jointCount, {0.5 * s, -0.1}, {3.0 - s, 2.0 * s}};
+  for (int i = 0; i < figureCount; ++i) {
+    if (i % 7 == 3 || (i >= 40 && i < 44)) {
+      const double s = 1.0 + 0.1 * i;
+      crowd.forces[i] = AppliedForce{true, i % jointCount, {0.5 * s, -0.1}, {3.0 - s, 2.0 * s}};
+    }
   }
 }
 
