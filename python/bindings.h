@@ -13,6 +13,7 @@ const FigureModel& demoFigureModel();
 
 void bindCrowd(py::module_& module);
 void bindFigure(py::module_& module);
+void bindBody(py::module_& module);
 void bindModel(py::module_& module);
 void bindModes(py::module_& module);
 void bindSweep(py::module_& module);

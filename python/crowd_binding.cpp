@@ -11,6 +11,7 @@
 
 #include "arguments.h"
 #include "bindings.h"
+#include "body_arguments.h"
 #include "crowd.h"
 #include "figure_energy.h"
 #include "model_object.h"
@@ -263,8 +264,44 @@ int nonFiniteFigures(const Crowd& crowd) {
   return count;
 }
 
-// The state that copies and pickles carry: model, scheme, step, q, p, ticks, time and threads
-// (None for every core).
+// The record a force goes to: 0..99.
+int recordArgument(const py::object& value) {
+  const long long record = integerArgument(value, "record");
+  if (record < 0 || record >= figureCount) {
+    throw py::value_error("record must be 0..99, not " + std::to_string(record));
+  }
+  return static_cast<int>(record);
+}
+
+void applyForce(PyCrowd& crowd, const py::object& recordValue, const py::object& body,
+                const py::object& point, const py::object& force) {
+  const int record = recordArgument(recordValue);
+  const AppliedForce applied =
+      appliedForceArgument(py::make_tuple(body, point, force), "apply_force's arguments");
+  const std::lock_guard<std::mutex> lock(crowd.stepping);
+  crowd.crowd.forces[record] = applied;
+}
+
+void clearForces(PyCrowd& crowd) {
+  const std::lock_guard<std::mutex> lock(crowd.stepping);
+  for (AppliedForce& force : crowd.crowd.forces) force = AppliedForce{};
+}
+
+// The forces held on the crowd's figures: a list of (record, body, (x, y), (fx, fy)).
+py::list heldForces(const Crowd& crowd) {
+  py::list forces;
+  for (int r = 0; r < figureCount; ++r) {
+    const AppliedForce& f = crowd.forces[r];
+    if (f.applied) {
+      forces.append(py::make_tuple(r, f.body, py::make_tuple(f.point[0], f.point[1]),
+                                   py::make_tuple(f.force[0], f.force[1])));
+    }
+  }
+  return forces;
+}
+
+// The state that copies and pickles carry: model, scheme, step, q, p, ticks, time, threads
+// (None for every core) and the forces held.
 py::tuple crowdState(PyCrowd& crowd) {
   const std::lock_guard<std::mutex> lock(crowd.stepping);
   ModelParameters parameters;
@@ -277,16 +314,18 @@ py::tuple crowdState(PyCrowd& crowd) {
   const py::object threads =
       crowd.crowd.threads == 0 ? py::object(py::none()) : py::int_(crowd.crowd.threads);
   return py::make_tuple(makeModel(parameters), schemeNames[static_cast<int>(crowd.crowd.scheme)],
-                        crowd.timeStep, q, p, crowd.ticks, crowd.time(), threads);
+                        crowd.timeStep, q, p, crowd.ticks, crowd.time(), threads,
+                        heldForces(crowd.crowd));
 }
 
 std::unique_ptr<PyCrowd> crowdFromState(const py::tuple& state) {
-  // 7 entries: a crowd pickled before it had threads, which took every core.
-  if (state.size() != 7 && state.size() != 8) {
-    throw py::value_error("a Crowd's state has 8 entries, not " + std::to_string(state.size()));
+  // 7 entries: a crowd pickled before it had threads, which took every core; 8: before it held
+  // forces.
+  if (state.size() < 7 || state.size() > 9) {
+    throw py::value_error("a Crowd's state has 9 entries, not " + std::to_string(state.size()));
   }
   auto made = makeCrowd(state[0], state[1], state[2],
-                        state.size() == 8 ? py::object(state[7]) : py::object(py::none()));
+                        state.size() >= 8 ? py::object(state[7]) : py::object(py::none()));
   const py::array_t<double> q = checkArray(state[3], "q", figureCount, jointCount);
   const py::array_t<double> p = checkArray(state[4], "p", figureCount, jointCount);
   const auto qs = q.unchecked<2>();
@@ -299,6 +338,16 @@ std::unique_ptr<PyCrowd> crowdFromState(const py::tuple& state) {
   }
   made->ticks = made->ticksAtBase = state[5].cast<long long>();
   made->timeAtBase = state[6].cast<double>();
+  if (state.size() == 9) {
+    for (const py::handle held : state[8]) {
+      const py::tuple entry = py::reinterpret_borrow<py::tuple>(held);
+      if (entry.size() != 4) {
+        throw py::value_error("a held force is (record, body, point, force)");
+      }
+      made->crowd.forces[recordArgument(entry[0])] =
+          appliedForceArgument(py::make_tuple(entry[1], entry[2], entry[3]), "a held force");
+    }
+  }
   return made;
 }
 
@@ -344,7 +393,7 @@ the figures no longer finite.
 
 model, scheme and time_step may be set between steps: the next tick steps with them. ticks and
 time count what has been stepped. copy.copy, copy.deepcopy and pickle give an independent
-crowd with the same state, model, scheme, step, ticks and time.
+crowd with the same state, model, scheme, step, ticks, time and forces (apply_force).
 
 Each Crowd has its own state and workspace: crowds stepped on different threads do not
 disturb each other.
@@ -483,6 +532,21 @@ records that are not ints, before anything changes.
 Every figure's energy under the crowd's model: float64 (100, 2), columns kinetic and
 potential, J, rows the records. As energy(q, p, model) gives for one figure.
 )doc")
+      .def("apply_force", &applyForce, py::arg("record"), py::arg("body"), py::arg("point"),
+           py::arg("force"), R"doc(
+Push one figure: from the next tick on, a force of force = (fx, fy) N in the figure's plane
+(x right, y up) is held at point = (x, y) m of body (in the body's frame, as body_point takes
+it), until clear_forces() or another apply_force on the same record replaces it. Every
+evaluation adds the push's generalized forces J^T F to that figure's pdot; no other figure
+changes by a single bit. Copies and pickles carry the forces held.
+
+record: 0..99. body: its index 0..12 or its name, one of JOINT_NAMES.
+Raises ValueError naming the argument for a record outside 0..99, a body that does not
+exist, or a point or force that is not finite, before anything changes.
+)doc")
+      .def("clear_forces", &clearForces,
+           "Take every force off the crowd's figures (apply_force): from the next tick they step "
+           "as if never pushed.")
       .def("__repr__", &describe)
       .def("__copy__", [](PyCrowd& crowd) { return crowdFromState(crowdState(crowd)); })
       .def("__deepcopy__",

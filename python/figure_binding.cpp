@@ -6,6 +6,7 @@
 
 #include "arguments.h"
 #include "bindings.h"
+#include "body_arguments.h"
 #include "figure_energy.h"
 #include "forward_dynamics.h"
 #include "joint_drives.h"
@@ -18,11 +19,13 @@ using ArrayPair = std::pair<py::array_t<double>, py::array_t<double>>;
 // What one evaluation of the figure hands back: (qdot, pdot) or the torques inside pdot.
 enum class FigureOutput { Rates, Torques };
 
-// The figure at (row, column) under the two modes, evaluated once at (q, p).
+// The figure at (row, column) under the two modes, evaluated once at (q, p), pushed where force is
+// not None.
 template <FigureOutput output>
 ArrayPair evaluateFigure(const py::object& q, const py::object& p, const py::object& rowArgument,
                          const py::object& columnArgument, const py::object& limbModeArgument,
-                         const py::object& torsoModeArgument, const py::object& model) {
+                         const py::object& torsoModeArgument, const py::object& model,
+                         const py::object& force) {
   FigureState angles, momenta;
   readFigureState(angles, q, "q");
   readFigureState(momenta, p, "p");
@@ -34,6 +37,7 @@ ArrayPair evaluateFigure(const py::object& q, const py::object& p, const py::obj
   checkModes(limbMode, torsoMode);
   const FigureModel& figure = figureModelOf(model);
   FigureWorkspace workspace = {};
+  if (!force.is_none()) workspace.push = appliedForceArgument(force, "force");
   FigureState jointRates, momentumRates;
   setFigureDrives(workspace.torques, figure, limbMode, torsoMode, row, column);
   evaluateDerivatives(figure, workspace, momenta, angles, momentumRates, jointRates);
@@ -41,6 +45,13 @@ ArrayPair evaluateFigure(const py::object& q, const py::object& p, const py::obj
     return {figureArray(jointRates), figureArray(momentumRates)};
   }
   return {figureArray(workspace.torques.pdTorques), figureArray(workspace.torques.driveTorques)};
+}
+
+ArrayPair jointTorques(const py::object& q, const py::object& p, const py::object& row,
+                       const py::object& column, const py::object& limbMode,
+                       const py::object& torsoMode, const py::object& model) {
+  return evaluateFigure<FigureOutput::Torques>(q, p, row, column, limbMode, torsoMode, model,
+                                               py::none());
 }
 
 std::pair<double, double> energy(const py::object& q, const py::object& p,
@@ -70,19 +81,25 @@ Raises TypeError for another dtype, ValueError for another shape or a value out 
 }  // namespace
 
 void bindFigure(py::module_& module) {
-  module.def("derivatives", &evaluateFigure<FigureOutput::Rates>, py::arg("q"), py::arg("p"),
-             py::arg("row"), py::arg("column"), py::arg("limb_mode") = 0, py::arg("torso_mode") = 0,
-             py::arg("model") = py::none(),
-             (std::string(R"doc(
+  module.def(
+      "derivatives", &evaluateFigure<FigureOutput::Rates>, py::arg("q"), py::arg("p"),
+      py::arg("row"), py::arg("column"), py::arg("limb_mode") = 0, py::arg("torso_mode") = 0,
+      py::arg("model") = py::none(), py::arg("force") = py::none(),
+      (std::string(R"doc(
 Hamilton's equations of one figure: returns (qdot, pdot), two float64 arrays of shape (13,).
 
 qdot = H(q)^-1 p are the joint rates (rad/s); pdot (N m) is gravity's moment, the
-velocity term, the PD torques and the drive torques. Exactly what one C++ evaluation
-inside Crowd.step returns for this figure.
-)doc") + figureArguments)
-                 .c_str());
-  module.def("joint_torques", &evaluateFigure<FigureOutput::Torques>, py::arg("q"), py::arg("p"),
-             py::arg("row"), py::arg("column"), py::arg("limb_mode") = 0, py::arg("torso_mode") = 0,
+velocity term, the PD torques and the drive torques, and with force the push's generalized
+forces J^T F. Exactly what one C++ evaluation inside Crowd.step returns for this figure.
+)doc") +
+       figureArguments +
+       R"doc(force: None (the default), or (body, point, (fx, fy)): a force of (fx, fy) N in the
+  figure's plane pushing at point (x, y), m, of body (its index or name, as body_point takes
+  them). ValueError naming body, point or force for one that does not exist or is not finite.
+)doc")
+          .c_str());
+  module.def("joint_torques", &jointTorques, py::arg("q"), py::arg("p"), py::arg("row"),
+             py::arg("column"), py::arg("limb_mode") = 0, py::arg("torso_mode") = 0,
              py::arg("model") = py::none(),
              (std::string(R"doc(
 The figure's joint torques at (q, p): returns (pd, drive), two float64 arrays of shape (13,),

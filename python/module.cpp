@@ -55,6 +55,7 @@ Units: m, kg, s, rad; momenta in kg m^2/s, torques in N m, energy in J.
   bindModel(module);
   bindCrowd(module);
   bindFigure(module);
+  bindBody(module);
   bindModes(module);
   bindSweep(module);
   bindPythonParts(module);

@@ -137,11 +137,26 @@ class Crowd:
         and V (samples, n), J."""
     def energies(self) -> FloatArray:
         """(100, 2): every figure's kinetic and potential energy, J, under the crowd's model."""
+    def apply_force(self, record: int, body: Union[int, str], point: ArrayLike,
+                    force: ArrayLike) -> None:
+        """Holds force (fx, fy), N, at point (x, y), m, of body (index or JOINT_NAMES name) on
+        record 0..99 from the next tick until clear_forces() or another apply_force on it."""
+    def clear_forces(self) -> None:
+        """Takes every force off the crowd's figures."""
+
+def body_point(q: FloatArray, body: Union[int, str], point: ArrayLike,
+               model: Optional[Model] = None) -> Tuple[float, float]:
+    """(x, y), m, in the figure's plane, of point (x, y) given in body's frame."""
+
+def mass_matrix(q: FloatArray, model: Optional[Model] = None) -> FloatArray:
+    """M(q), (13, 13), kg m^2: p = M(q) qdot."""
 
 def derivatives(q: FloatArray, p: FloatArray, row: int, column: int, limb_mode: int = 0,
-                torso_mode: int = 0, model: Optional[Model] = None
+                torso_mode: int = 0, model: Optional[Model] = None,
+                force: Optional[Tuple[Union[int, str], ArrayLike, ArrayLike]] = None
                 ) -> Tuple[FloatArray, FloatArray]:
-    """(qdot rad/s, pdot N m) of one figure, each shape (13,)."""
+    """(qdot rad/s, pdot N m) of one figure, each shape (13,); force = (body, point, (fx, fy))
+    pushes it."""
 
 def joint_torques(q: FloatArray, p: FloatArray, row: int, column: int, limb_mode: int = 0,
                   torso_mode: int = 0, model: Optional[Model] = None
