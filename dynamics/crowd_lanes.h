@@ -41,14 +41,14 @@ struct FigureRange {
 };
 
 // One tick of the scheme for the figures first .. end - 1 of momenta and angles, with the range's
-// modes, scheme, records and steps, in groups of `lanes` neighbours (a width crowdLaneWidth gave;
-// the figures left over step in the narrower groups that fit, then one by one). The drives are set
-// in the workspace's torques, figure after figure, as stepFigure sets them, and each figure's force
-// in its push, which ends empty. Every figure ends with
-// the bits stepFigure gives it alone. With a watch, each figure's state after the tick is folded
-// into its lane of the watch blocks, and with `kinetic` its kinetic energy written there (with
-// `kineticAtStart`, that of the state the tick started from), the bits figureEnergy gives. Returns
-// the widest width a group was stepped at (1 when there is no group of two).
+// modes, scheme, records, steps and forces, in groups of `lanes` neighbours (a width
+// crowdLaneWidth gave; the figures left over step in the narrower groups that fit, then one by
+// one). The drives are set in the workspace's torques, figure after figure, as stepFigure sets
+// them; a figure stepped alone has its force in the workspace's push, which ends empty. Every
+// figure ends with the bits stepFigure gives it alone. With a watch, each figure's state after the
+// tick is folded into its lane of the watch blocks, and with `kinetic` its kinetic energy written
+// there (with `kineticAtStart`, that of the state the tick started from), the bits figureEnergy
+// gives. Returns the widest width a group was stepped at (1 when there is no group of two).
 int stepFiguresInLanes(const FigureModel& model, FigureWorkspace& workspace, FigureState momenta[],
                        FigureState angles[], const FigureRange& range, int lanes, int first,
                        int end);
