@@ -96,5 +96,39 @@ inline void massMatrixOf(V m[jointCount][jointCount], const FigureModel& model,
   massMatrixPass(m, bodies, model);
 }
 
+// M(q) of the figures first .. first + laneCount<V> - 1 of angles, side by side in the lanes of V,
+// into m[first] onwards. Returns how many figures that is.
+template <typename V>
+int massMatrixGroup(double (*m)[jointCount][jointCount], const FigureModel& model,
+                    const FigureState angles[], int first) {
+  constexpr int lanes = laneCount<V>;
+  LaneState<V> q;
+  for (int i = 0; i < lanes; ++i) {
+    for (int k = 0; k < jointCount; ++k) q[k][i] = angles[first + i][k];
+  }
+  const SineTable table = *model.sineTable;
+  V inLanes[jointCount][jointCount];
+  massMatrixOf<V>(inLanes, model, table, q);
+  for (int i = 0; i < lanes; ++i) {
+    for (int r = 0; r < jointCount; ++r) {
+      for (int c = 0; c < jointCount; ++c) m[first + i][r][c] = inLanes[r][c][i];
+    }
+  }
+  return lanes;
+}
+
 // M(q) of one figure, kg m^2: symmetric and positive definite, with M(q) qdot = p.
 void massMatrix(double m[jointCount][jointCount], const FigureModel& model, const FigureState& q);
+
+// M(q) of the figures first .. end - 1 of angles into m[first] onwards, in groups of `lanes`
+// neighbours (a width crowdLaneWidth gave; the figures left over in the narrower groups that fit,
+// then one by one), every one with the bits of massMatrix. Returns the widest width a group took.
+int massMatricesInLanes(double (*m)[jointCount][jointCount], const FigureModel& model,
+                        const FigureState angles[], int lanes, int first, int end);
+
+// The width-4 and width-8 groups, built for AVX2 and AVX-512 in the crowd's lane units (0 where
+// they are not built, else the width).
+int massMatrixGroupAvx2(double (*m)[jointCount][jointCount], const FigureModel& model,
+                        const FigureState angles[], int first);
+int massMatrixGroupAvx512(double (*m)[jointCount][jointCount], const FigureModel& model,
+                          const FigureState angles[], int first);

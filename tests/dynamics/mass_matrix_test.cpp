@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "compiler.h"
+#include "crowd.h"
+#include "crowd_lanes.h"
 #include "dense_oracle.h"
 #include "forward_dynamics.h"
 #include "general_dynamics.h"
@@ -131,6 +133,28 @@ TEST(MassMatrix, LanesGiveTheOneFigureBits) {
 #if defined(PAPERCROWD_VECTOR_LANES)
   expectLanesGiveTheOneFigureBits<VectorLanes2>();
 #endif
+}
+
+// A crowd's worth of figures at every width this machine runs, the gathers of AVX2 and AVX-512
+// among them, neighbours at different angles: every figure's matrix has the one-figure bits, and
+// the group code the dispatcher picks for the width says how many figures it took at once.
+TEST(MassMatrix, CrowdInLanesGivesTheOneFigureBitsAtEveryWidth) {
+  const FigureModel& model = labModel();
+  const std::vector<TestState> states = makeTestStates();
+  const int n = static_cast<int>(states.size());
+  static FigureState angles[figureCount];
+  static double alone[figureCount][jointCount][jointCount];
+  static double inLanes[figureCount][jointCount][jointCount];
+  for (int i = 0; i < figureCount; ++i) {
+    angles[i] = states[(7 * i + 3) % n].q;
+    massMatrix(alone[i], model, angles[i]);
+  }
+  for (const int lanes : {1, 2, 4, 8}) {
+    if (widestCrowdLanes() < lanes) continue;
+    std::memset(inLanes, 0xff, sizeof(inLanes));
+    EXPECT_EQ(massMatricesInLanes(inLanes, model, angles, lanes, 0, figureCount), lanes);
+    EXPECT_EQ(std::memcmp(inLanes, alone, sizeof(alone)), 0) << lanes << " lanes";
+  }
 }
 
 }  // namespace
