@@ -5,17 +5,14 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "crowd_renderer.h"
-#include "demo_state.h"
+#include "demo_session.h"
 #include "platform.h"
-
-int mouseLook = 1;
 
 // Radians of turn per pixel of pointer displacement.
 static constexpr double radiansPerPixel = 0.005;
 
 // Moves the eye by `units` along the full view direction d, pitch included.
-void moveAlongView(double units) {
+void moveAlongView(Camera& camera, double units) {
   const double yaw = camera.yaw;
   const double pitch = camera.pitch;
   camera.x += units * (std::sin(yaw) * std::cos(pitch));
@@ -24,13 +21,15 @@ void moveAlongView(double units) {
 }
 
 // Moves the eye by `units` along the horizontal left direction l = (cos yaw, 0, -sin yaw).
-static void moveSideways(double units) {
+static void moveSideways(Camera& camera, double units) {
   const double yaw = camera.yaw;
   camera.x += units * std::cos(yaw);
   camera.z -= units * std::sin(yaw);
 }
 
-void onSpecialKey(int key, int /*x*/, int /*y*/) {
+void applySpecialKey(DemoSession& session, int key) {
+  Crowd& crowd = session.crowd;
+  Camera& camera = session.camera;
   switch (key) {
     case GLUT_KEY_F4:
       quitProgram();
@@ -50,19 +49,19 @@ void onSpecialKey(int key, int /*x*/, int /*y*/) {
       crowd.torsoDriveMode = 1;
       break;
     case GLUT_KEY_UP:
-      moveAlongView(1.0);
+      moveAlongView(camera, 1.0);
       break;
     case GLUT_KEY_DOWN:
-      moveAlongView(-1.0);
+      moveAlongView(camera, -1.0);
       break;
     case GLUT_KEY_LEFT:
-      moveSideways(1.0);
+      moveSideways(camera, 1.0);
       break;
     case GLUT_KEY_RIGHT:
-      moveSideways(-1.0);
+      moveSideways(camera, -1.0);
       break;
     case GLUT_KEY_INSERT:
-      mouseLook = -mouseLook;
+      session.mouseLook = -session.mouseLook;
       movePointer(recentreX, recentreY);
       break;
     default:
@@ -70,25 +69,25 @@ void onSpecialKey(int key, int /*x*/, int /*y*/) {
   }
 }
 
-void reshapeWindow(int width, int height) {
+void reshapeSession(DemoSession& session, int width, int height) {
   // A window shrunk to nothing reports a zero side; counting it as 1 keeps the projection finite.
   const int safeWidth = width > 0 ? width : 1;
   const int safeHeight = height > 0 ? height : 1;
-  aspectRatio =
+  session.aspectRatio =
       static_cast<float>(static_cast<double>(safeWidth) / static_cast<double>(safeHeight));
   glViewport(0, 0, width, height);
 }
 
-void updateMouseLook() {
-  if (mouseLook != -1) {
+void updateMouseLook(DemoSession& session) {
+  if (session.mouseLook != -1) {
     showCursor(true);
     return;
   }
   showCursor(false);
-  turnViewByPointer();
+  turnViewByPointer(session.camera);
 }
 
-void turnViewByPointer() {
+void turnViewByPointer(Camera& camera) {
   int px = 0;
   int py = 0;
   if (!readPointer(px, py)) return;

@@ -1,6 +1,13 @@
 #include "display.h"
 
 #include "crowd_renderer.h"
-#include "demo_state.h"
+#include "demo_session.h"
 
-void drawScene() { drawFrame(camera, crowd.jointAngles); }
+void drawSession(DemoSession& session) {
+  drawStill(session);
+  ++session.framesDrawn;
+}
+
+void drawStill(const DemoSession& session) {
+  drawFrame(frameView(session), session.crowd.jointAngles);
+}

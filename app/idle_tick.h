@@ -1,11 +1,7 @@
 #pragma once
 
-#include <cstdint>
+struct DemoSession;
 
-// Ticks completed since start; 64 bits, so it cannot wrap in any real run.
-extern std::uint64_t tickCount;
-// A redraw is requested on every redrawDivisor-th tick; never below 1.
-extern std::int32_t redrawDivisor;
-
-// GLUT idle callback: steps the whole crowd, paces redraws, then runs the mouse-look step.
-void idleTick();
+// One tick: the animation moved on past the frames drawn since the last tick, the whole crowd
+// stepped, a redraw asked for on every redrawDivisor-th tick, then the mouse-look step.
+void runTick(DemoSession& session);

@@ -1,5 +1,7 @@
 #pragma once
 
+struct DemoSession;
+
 // The state the program starts in: every figure at its starting angles and rates, and the camera
 // on its circle, looking at the sphere's centre.
-void setUpStartState();
+void setUpStartState(DemoSession& session);

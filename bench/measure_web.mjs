@@ -42,7 +42,8 @@ async function framesPerSecond() {
 // The page's sums: frames, panel redraws, then ms in the ticks, the drawing, the panel and all;
 // then the ticks run.
 const readCost = (page) => page.evaluate(
-    () => [0, 1, 2, 3, 4, 5].map((k) => Module._papercrowd_frame_cost(k)).concat(Module._papercrowd_ticks()));
+    () => (({frames, panelShown, ticksMs, drawingMs, panelMs, totalMs}) =>
+          [frames, panelShown, ticksMs, drawingMs, panelMs, totalMs])(views.frameCost()).concat(views.panel().tick));
 
 // Thread CPU time (ms) on the page's main thread, from Chromium's trace over half a stretch: the page's
 // own callbacks (its animation frames and timers: the loop, and the panel when it runs late) and

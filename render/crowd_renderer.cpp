@@ -9,21 +9,6 @@
 #include "sphere_layout.h"
 #include "sprite_quad.h"
 
-float aspectRatio = 1.0f;
-void (*beforeFigureDrawn)(int record) = nullptr;
-static constexpr double spinAngleAtLoad = 0;
-static constexpr float headTiltAtLoad = 0;
-static constexpr float headTiltSpeedAtLoad = 0.01f;
-double spinAngle = spinAngleAtLoad;
-float headTilt = headTiltAtLoad;
-float headTiltSpeed = headTiltSpeedAtLoad;
-
-void resetSceneState() {
-  spinAngle = spinAngleAtLoad;
-  headTilt = headTiltAtLoad;
-  headTiltSpeed = headTiltSpeedAtLoad;
-}
-
 // Turns the current frame about its z axis by a joint angle (rad).
 static void rotateJoint(double angle) {
   glRotatef(static_cast<float>(angle * degreesPerRadian), 0, 0, 1);
@@ -41,20 +26,8 @@ void drawSprite(const BodySprite& sprite) {
   glEnd();
 }
 
-double advanceRingSpin(double& spin) {
-  const double turn = spin * 0.25;
-  spin += 0.05;
-  return turn;
-}
-
-// Swing between about -6 and +6 degrees, advanced once per drawn figure.
-void advanceHeadSwing(float& tilt, float& tiltSpeed) {
-  tilt += tiltSpeed * 0.1;
-  if (tilt > 6 || tilt < -6) tiltSpeed = -tiltSpeed;
-}
-
 // Projection, view from the camera, alpha test reference, depth test and grey linear fog.
-static void setUpFrame(const Camera& camera) {
+static void setUpFrame(const Camera& camera, float aspectRatio) {
   glClearColor(1, 1, 1, 0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -85,7 +58,8 @@ static void setUpFrame(const Camera& camera) {
 }
 
 // One limb: upper, middle and end frames nested; children drawn before their parents.
-static void drawLimb(const Limb& limb, const LimbPlacement& placement, const FigureState& angles) {
+static void drawLimb(const BodySprite sprites[spriteCount], const Limb& limb,
+                     const LimbPlacement& placement, const FigureState& angles) {
   glPushMatrix();
   glTranslatef(placement.root.x, placement.root.y, 0);
   rotateJoint(angles[limb.upper]);
@@ -95,11 +69,11 @@ static void drawLimb(const Limb& limb, const LimbPlacement& placement, const Fig
   glPushMatrix();
   glTranslatef(handOrFootOffset.x, handOrFootOffset.y, 0);
   rotateJoint(angles[limb.end]);
-  drawSprite(bodySprites[limb.end]);
+  drawSprite(sprites[limb.end]);
   glPopMatrix();
-  drawSprite(bodySprites[limb.lower]);
+  drawSprite(sprites[limb.lower]);
   glPopMatrix();
-  drawSprite(bodySprites[limb.upper]);
+  drawSprite(sprites[limb.upper]);
   glPopMatrix();
 }
 
@@ -112,14 +86,16 @@ static bool isPosed(const FigureState& angles) {
 }
 
 // Figure n, posed by its angles, lying flat on the sphere at (latitude, longitude), local z
-// pointing outwards.
-static void drawFigure(int n, const FigureState& angles, double latitude, double longitude) {
+// pointing outwards, its head at the given swing.
+static void drawFigure(const FrameView& view, int n, const FigureState& angles, float headTilt,
+                       double latitude, double longitude) {
+  const BodySprite* sprites = view.sprites;
   glPushMatrix();
   glEnable(GL_ALPHA_TEST);
   glRotatef(static_cast<float>(longitude * degreesPerRadian), 0, 1, 0);
   glRotatef(static_cast<float>(latitude * degreesPerRadian - 90), 1, 0, 0);
   glTranslatef(0, 0, sphereRadius);
-  if (beforeFigureDrawn != nullptr) beforeFigureDrawn(n);
+  if (view.beforeFigure.call != nullptr) view.beforeFigure.call(view.beforeFigure.context, n);
 
   // A figure whose state is no longer finite (a step too large for its gains, in the page's
   // lab) has no pose to draw: it vanishes, and the head swings on for the figures after it.
@@ -130,17 +106,15 @@ static void drawFigure(int n, const FigureState& angles, double latitude, double
     glPushMatrix();
     glRotatef(headTilt + headTurn, 0, 0, 1);
     glTranslatef(headOffset.x, headOffset.y, 0);
-    drawSprite(bodySprites[headSprite]);
+    drawSprite(sprites[headSprite]);
     glPopMatrix();
   }
-
-  advanceHeadSwing(headTilt, headTiltSpeed);
 
   if (posed) {
     glPushMatrix();
     rotateJoint(angles[Torso]);
-    drawSprite(bodySprites[Torso]);
-    for (int i = 0; i < limbCount; ++i) drawLimb(limbs[i], limbPlacements[i], angles);
+    drawSprite(sprites[Torso]);
+    for (int i = 0; i < limbCount; ++i) drawLimb(sprites, limbs[i], limbPlacements[i], angles);
     glPopMatrix();
   }
 
@@ -148,16 +122,21 @@ static void drawFigure(int n, const FigureState& angles, double latitude, double
   glPopMatrix();
 }
 
-void drawFrame(const Camera& camera, const FigureState angles[figureCount]) {
-  setUpFrame(camera);
+void drawFrame(const FrameView& view, const FigureState angles[figureCount]) {
+  setUpFrame(view.camera, view.aspectRatio);
 
-  // The ring rotations are not undone: ring r turns by the sum of the turns of rings 0 to r.
+  // The animation moves on within the frame, ring by ring and figure by figure, on a copy: the
+  // program moves its own on by the same steps (advanceSceneAnimation). The ring rotations are not
+  // undone: ring r turns by the sum of the turns of rings 0 to r.
+  SceneAnimation animation = view.animation;
   const SphereLayout& layout = sphereLayout();
   for (int r = 0; r < layout.ringCount; ++r) {
     const SphereRing& ring = layout.rings[r];
-    glRotatef(static_cast<float>(advanceRingSpin(spinAngle)), 0, 1, 0);
-    for (int n = ring.firstFigure; n < ring.firstFigure + ring.figureCount; ++n)
-      drawFigure(n, angles[n], ring.latitude, layout.longitudes[n]);
+    glRotatef(static_cast<float>(advanceRingSpin(animation.spinAngle)), 0, 1, 0);
+    for (int n = ring.firstFigure; n < ring.firstFigure + ring.figureCount; ++n) {
+      drawFigure(view, n, angles[n], animation.headTilt, ring.latitude, layout.longitudes[n]);
+      advanceHeadSwing(animation.headTilt, animation.headTiltSpeed);
+    }
   }
 
   glutSwapBuffers();

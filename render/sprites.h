@@ -13,6 +13,3 @@ struct BodySprite {
 // Sprite k (0 to 12) is drawn for JointId k; the last one is the head, which is not simulated.
 constexpr int spriteCount = 14;
 constexpr int headSprite = 13;
-
-// The sprite table, empty at program load; start-up names and loads every entry.
-extern BodySprite bodySprites[spriteCount];

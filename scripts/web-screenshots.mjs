@@ -34,7 +34,7 @@ await page.click('#pause');
 await page.click('#reset');
 const stepTo = async (tick) => {
   await page.evaluate((t) => {
-    for (let i = Module._papercrowd_ticks(); i < t; ++i) Module._papercrowd_step();
+    for (let i = views.panel().tick; i < t; ++i) Module._papercrowd_step();
   }, tick);
   await waitInPage(page, (t) => window.energyPlot.tick === t, 120000, tick);
 };

@@ -1,7 +1,5 @@
 #include "energy_history.h"
 
-EnergyHistory energyHistory = {};
-
 namespace {
 
 // The ring slot `age` places before `newest`.

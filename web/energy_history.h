@@ -71,7 +71,6 @@ struct EnergyHistory {
   double rangeHigh;
   std::uint64_t fitFrom;
 };
-extern EnergyHistory energyHistory;
 
 // Forgets the samples, the marks and the plot's range; follows record from now on, with the
 // settings as given.

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-EnergyPlot energyPlot = {};
-
 namespace {
 
 // 1, 2 or 5 times a power of ten, the first at least `atLeast` (from a millijoule up: the plot

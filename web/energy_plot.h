@@ -19,7 +19,6 @@ struct EnergyPlot {
   double lowest[energySeriesCount][maxPlotColumns];
   double highest[energySeriesCount][maxPlotColumns];
 };
-extern EnergyPlot energyPlot;
 
 // Lays out the last windowTicks ticks of history over `columns` columns, and widens the
 // history's held range to every value in the window from its tick fitFrom on.

@@ -3,10 +3,8 @@
 #include <cmath>
 
 #include "camera.h"
-#include "demo_state.h"
 #include "figure_drawing.h"
 #include "gl_layer.h"
-#include "sphere_layout.h"
 
 namespace {
 
@@ -15,33 +13,25 @@ namespace {
 const double torsoMiddle = limbPlacements[2].root.x / 2;
 constexpr double pickReach = 5;
 
-struct DrawnFigure {
-  double eye[3];  // the torso's middle in eye space; not finite for a figure blown up
-  bool drawn;
-};
-DrawnFigure drawnFigures[maxSpherePositions];
-float projection[16];  // column-major, as the picture was drawn
-
 }  // namespace
 
-void noteFigureDrawn(int record) {
+void noteFigureDrawn(FigurePicks& picks, const GlLayer& layer, int record, double torso) {
   if (record < 0 || record >= maxSpherePositions) return;
-  const double torso = crowd.jointAngles[record][Torso];
-  DrawnFigure& figure = drawnFigures[record];
-  transformCorner(figure.eye, glLayer.matrices, torsoMiddle * std::cos(torso),
+  FigurePicks::Drawn& figure = picks.figures[record];
+  transformCorner(figure.eye, layer.matrices, torsoMiddle * std::cos(torso),
                   torsoMiddle * std::sin(torso), 0);
   figure.drawn = true;
-  for (int i = 0; i < 16; ++i) projection[i] = glLayer.state.projection[i];
+  for (int i = 0; i < 16; ++i) picks.projection[i] = layer.state.projection[i];
 }
 
-int pickFigure(double x, double y) {
-  const float* p = projection;
+int pickFigure(const FigurePicks& picks, double x, double y) {
+  const float* p = picks.projection;
   const double ndcX = 2 * x - 1;
   const double ndcY = 1 - 2 * y;
   int best = -1;
   double bestDistance = pickReach;
   for (int n = 0; n < sphereLayout().positionCount; ++n) {
-    const DrawnFigure& figure = drawnFigures[n];
+    const FigurePicks::Drawn& figure = picks.figures[n];
     const double* e = figure.eye;
     const double depth = -e[2];
     if (!figure.drawn || !(depth > nearPlane) || !std::isfinite(e[0] + e[1])) continue;

@@ -4,9 +4,24 @@
 // the last picture, measured in scene units at that figure's depth, so that a near figure wins
 // over a far one behind it.
 
-// Notes where figure `record` is drawn; called as the renderer starts on it, in its base frame.
-void noteFigureDrawn(int record);
+#include "sphere_layout.h"
+
+struct GlLayer;
+
+// Where each figure's torso was last drawn, and the projection it was drawn with.
+struct FigurePicks {
+  struct Drawn {
+    double eye[3];  // the torso's middle in eye space; not finite for a figure blown up
+    bool drawn;
+  };
+  Drawn figures[maxSpherePositions];
+  float projection[16];  // column-major, as the picture was drawn
+};
+
+// Notes where figure `record`, its torso at angle `torso`, is drawn; called as the renderer starts
+// on it, in its base frame, with the GL layer's matrices as they are then.
+void noteFigureDrawn(FigurePicks& picks, const GlLayer& layer, int record, double torso);
 
 // The figure drawn nearest to the point (x, y) of the picture (0 to 1 from its top left), within
 // a figure's reach of its torso; -1 where none is.
-int pickFigure(double x, double y);
+int pickFigure(const FigurePicks& picks, double x, double y);

@@ -1,59 +1,36 @@
-// The page's part of the browser loop: after each tick the chosen figure's state and energy go
-// into the plot's history, and a still draws the crowd as it is without moving the rings' turn or
-// the head's swing on.
-
 #include "page_loop.h"
 
 #include "crowd.h"
-#include "crowd_renderer.h"
-#include "demo_state.h"
-#include "display.h"
+#include "demo_session.h"
 #include "figure_energy.h"
-#include "idle_tick.h"
-#include "main_loop_web.h"
+#include "gl_layer.h"
+#include "page_state.h"
 
-LabSettings labSettings = demoLabSettings();
-double simulatedTime = 0;
+PageState& pageOf(DemoSession& session) { return *session.page; }
 
-PlotSettings currentPlotSettings() {
-  return {crowd.limbDriveMode, crowd.torsoDriveMode, labSettings};
+PlotSettings currentPlotSettings(const DemoSession& session) {
+  return {session.crowd.limbDriveMode, session.crowd.torsoDriveMode, session.page->lab};
 }
 
-namespace {
-
-// The energy's own evaluations, apart from the crowd's.
-FigureWorkspace energyWorkspace;
-
-void recordSample() {
-  simulatedTime += 2 * crowd.timeStep;
+void recordSample(DemoSession& session) {
+  PageState& page = pageOf(session);
+  const Crowd& crowd = session.crowd;
+  page.simulatedTime += 2 * crowd.timeStep;
   FigureSample sample;
-  const int record = energyHistory.record;
-  sample.tick = tickCount;
-  sample.time = simulatedTime;
+  const int record = page.history.record;
+  sample.tick = session.tickCount;
+  sample.time = page.simulatedTime;
   sample.angles = crowd.jointAngles[record];
   sample.momenta = crowd.jointMomenta[record];
-  figureEnergy(crowd.model, energyWorkspace, sample.kinetic, sample.potential, sample.momenta,
+  figureEnergy(crowd.model, page.energyWorkspace, sample.kinetic, sample.potential, sample.momenta,
                sample.angles);
-  appendSample(energyHistory, sample, currentPlotSettings());
+  appendSample(page.history, sample, currentPlotSettings(session));
 }
 
-void drawStill() {
-  const double spin = spinAngle;
-  const float tilt = headTilt;
-  const float tiltSpeed = headTiltSpeed;
-  drawScene();
-  spinAngle = spin;
-  headTilt = tilt;
-  headTiltSpeed = tiltSpeed;
+void beforePageFigure(void* context, int record) {
+  DemoSession& session = *static_cast<DemoSession*>(context);
+  PageState& page = pageOf(session);
+  // Each figure's quads carry the mark, or not, as the renderer starts on it.
+  glLayer.marking = record == page.markedFigure;
+  noteFigureDrawn(page.picks, glLayer, record, session.crowd.jointAngles[record][Torso]);
 }
-
-struct PageLoopBeforeMain {
-  PageLoopBeforeMain() {
-    loopCallbacks.afterTick = recordSample;
-    loopCallbacks.still = drawStill;
-    clearEnergyHistory(energyHistory, 0, currentPlotSettings());
-  }
-};
-const PageLoopBeforeMain pageLoopBeforeMain;
-
-}  // namespace

@@ -1,15 +1,12 @@
 #pragma once
 
-// The page's part of the browser loop (page_loop.cpp): what it keeps beside the crowd.
+// The page's part of the browser loop: what it does after each tick and how it draws a still.
 
-#include "energy_history.h"
-#include "lab_settings.h"
+struct DemoSession;
 
-// The lab's settings the crowd steps with (lab_settings.h); the panel changes them.
-extern LabSettings labSettings;
+// The plotted figure's state and energy after a tick, into the plot's history.
+void recordSample(DemoSession& session);
 
-// Simulated seconds since the start: each tick adds the two steps it took.
-extern double simulatedTime;
-
-// The drives and the lab's settings as the next tick steps with them.
-PlotSettings currentPlotSettings();
+// Called as the renderer starts on each figure (FigureHook, context the session): the page's
+// marked figure is tinted, and where each figure is drawn is noted for a tap to find it.
+void beforePageFigure(void* session, int record);

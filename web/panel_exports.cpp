@@ -1,6 +1,7 @@
-// The C functions the page's panel and the browser tests call (as Module._papercrowd_...): the
+// The C functions the page's script and the browser tests call (as Module._papercrowd_...): the
 // loop's pause, step, pace and reset, the keys and the drives, the lab's settings, the picture's
-// size, the marked and the tapped figure, and what the panel, the plot and the download show.
+// size, the marked and the tapped figure; and the structs the panel, the plot and the download
+// read by field name (page_views.h), each export returning the address of one.
 
 #include <emscripten.h>
 
@@ -9,28 +10,23 @@
 #include <limits>
 
 #include "camera_input.h"
-#include "crowd_renderer.h"
-#include "demo_state.h"
-#include "energy_history.h"
-#include "energy_plot.h"
-#include "figure_mark.h"
-#include "figure_pick.h"
+#include "demo_session.h"
 #include "frame_cost.h"
-#include "idle_tick.h"
 #include "initial_momenta.h"
 #include "joint_names.h"
-#include "lab_settings.h"
 #include "main_loop_web.h"
 #include "page.h"
-#include "page_loop.h"
+#include "page_state.h"
 #include "platform.h"
 #include "sphere_layout.h"
 #include "start_up.h"
-#include "time_integration.h"
 
 namespace {
 
 int clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
+
+DemoSession& session() { return *demoSession; }
+PageState& page() { return pageOf(*demoSession); }
 
 // A figure drawn on the sphere.
 int drawnFigure(int record) { return clamp(record, 0, sphereLayout().positionCount - 1); }
@@ -42,14 +38,14 @@ bool isFinite(const FigureState& state) {
   return true;
 }
 
-bool isFiniteFigure(int record) {
+bool isFiniteFigure(const Crowd& crowd, int record) {
   return isFinite(crowd.jointAngles[record]) && isFinite(crowd.jointMomenta[record]);
 }
 
 // The figures whose state is no longer finite start again, at rest in the starting pose.
-void restartFiguresBlownUp() {
+void restartFiguresBlownUp(Crowd& crowd) {
   for (int r = 0; r < figureCount; ++r) {
-    if (isFiniteFigure(r)) continue;
+    if (isFiniteFigure(crowd, r)) continue;
     startingPose(crowd.jointAngles[r]);
     momentaFromRates(crowd.model, crowd.jointMomenta[r], crowd.jointAngles[r], ratesAtRest[r]);
   }
@@ -57,8 +53,9 @@ void restartFiguresBlownUp() {
 
 // The lab's settings from the next tick on; the plot marks that tick.
 void setLabSettings(const LabSettings& settings) {
-  labSettings = boundedLabSettings(settings, labSettings);
-  applyLabSettings(crowd, labSettings);
+  PageState& p = page();
+  p.lab = boundedLabSettings(settings, p.lab);
+  applyLabSettings(session().crowd, p.lab);
   tellPageStateChanged();
 }
 
@@ -70,11 +67,13 @@ EM_JS(void, callJointNames, (const char* names),
 
 extern "C" {
 
+// The layouts of every struct below, for the page's views.js.
+EMSCRIPTEN_KEEPALIVE const ViewLayouts* papercrowd_layouts() { return &viewLayouts(); }
+
 EMSCRIPTEN_KEEPALIVE void papercrowd_pause(int paused) {
   loopControl.paused = paused != 0;
   tellPageStateChanged();
 }
-EMSCRIPTEN_KEEPALIVE int papercrowd_paused() { return loopControl.paused ? 1 : 0; }
 
 // One tick more for the coming browser frames; only while paused. The count saturates: a script
 // may call this far more often than an int counts.
@@ -97,26 +96,29 @@ EMSCRIPTEN_KEEPALIVE void papercrowd_set_speed(int divisor, int multiple) {
 // and the head, mouse look off, the plot emptied; the next frame is the start-up frame. The lab's
 // settings stay: the experiment starts again. A program that has ended (F4) starts again.
 EMSCRIPTEN_KEEPALIVE void papercrowd_reset() {
-  setUpStartState();
-  applyLabSettings(crowd, labSettings);
-  resetSceneState();
-  crowd.limbDriveMode = 0;
-  crowd.torsoDriveMode = 0;
-  tickCount = 0;
-  simulatedTime = 0;
-  mouseLook = 1;
+  DemoSession& s = session();
+  PageState& p = page();
+  setUpStartState(s);
+  applyLabSettings(s.crowd, p.lab);
+  s.animation = sceneAnimationAtLoad;
+  s.framesDrawn = 0;
+  s.framesAnimated = 0;
+  s.crowd.limbDriveMode = 0;
+  s.crowd.torsoDriveMode = 0;
+  s.tickCount = 0;
+  p.simulatedTime = 0;
+  s.mouseLook = 1;
   showCursor(true);
   loopControl.stepsPending = 0;
-  clearEnergyHistory(energyHistory, energyHistory.record, currentPlotSettings());
+  clearEnergyHistory(p.history, p.history.record, currentPlotSettings(s));
   loopCallbacks.redisplayPending = true;
   restartBrowserLoop();
   tellPageStateChanged();
 }
-EMSCRIPTEN_KEEPALIVE int papercrowd_ended() { return loopCallbacks.ended ? 1 : 0; }
 
 // The view of program load again (the eye's place and direction), the run left as it is.
 EMSCRIPTEN_KEEPALIVE void papercrowd_recentre_view() {
-  camera = startCamera();
+  session().camera = startCamera();
   askForStill();
   tellPageStateChanged();
 }
@@ -127,71 +129,74 @@ EMSCRIPTEN_KEEPALIVE void papercrowd_key(int glutKey) { deliverSpecialKey(glutKe
 // The torso drive alone (-1, 0 or +1), the limbs' left as they are: no key does this.
 EMSCRIPTEN_KEEPALIVE void papercrowd_set_torso_mode(int mode) {
   if (loopCallbacks.ended) return;
-  crowd.torsoDriveMode = clamp(mode, -1, 1);
+  session().crowd.torsoDriveMode = clamp(mode, -1, 1);
   askForStill();
   tellPageStateChanged();
 }
 
-EMSCRIPTEN_KEEPALIVE double papercrowd_ticks() { return static_cast<double>(tickCount); }
-EMSCRIPTEN_KEEPALIVE int papercrowd_limb_mode() { return crowd.limbDriveMode; }
-EMSCRIPTEN_KEEPALIVE int papercrowd_torso_mode() { return crowd.torsoDriveMode; }
-EMSCRIPTEN_KEEPALIVE int papercrowd_mouse_look() { return mouseLook == -1 ? 1 : 0; }
-EMSCRIPTEN_KEEPALIVE int papercrowd_context_lost() { return loopControl.contextLost ? 1 : 0; }
-EMSCRIPTEN_KEEPALIVE double papercrowd_seconds_per_tick() { return 2 * crowd.timeStep; }
+// What the panel shows, as it is now.
+EMSCRIPTEN_KEEPALIVE const PanelView* papercrowd_panel() {
+  const DemoSession& s = session();
+  PageState& p = page();
+  PanelView& v = p.panel;
+  v.tick = static_cast<double>(s.tickCount);
+  v.secondsPerTick = 2 * s.crowd.timeStep;
+  v.paused = loopControl.paused ? 1 : 0;
+  v.limbMode = s.crowd.limbDriveMode;
+  v.torsoMode = s.crowd.torsoDriveMode;
+  v.mouseLook = s.mouseLook == -1 ? 1 : 0;
+  v.ended = loopCallbacks.ended ? 1 : 0;
+  v.contextLost = loopControl.contextLost ? 1 : 0;
+  v.figuresBlownUp = 0;
+  for (int r = 0; r < figureCount; ++r) v.figuresBlownUp += isFiniteFigure(s.crowd, r) ? 0 : 1;
+  v.energyRecord = p.history.record;
+  v.energyCount = p.history.count;
+  v.markCount = p.history.markCount;
+  v.markedFigure = p.markedFigure;
+  v.historyLength = energyHistoryLength;
+  return &v;
+}
 
-// The lab: the scheme (0 demo, 1 heun, 2 semi-implicit Euler, 3 rk4), the step (s), gravity
-// (m/s^2 downward), the gain scale and the drive torque (N m), each brought into its range; a
-// value that is not a number leaves that setting as it is.
-EMSCRIPTEN_KEEPALIVE void papercrowd_set_lab(int scheme, double step, double gravity,
-                                             double gainScale, double driveTorque) {
-  setLabSettings({static_cast<Scheme>(scheme), step, gravity, gainScale, driveTorque});
+// The lab's settings as the crowd steps with them.
+EMSCRIPTEN_KEEPALIVE const LabSettings* papercrowd_lab_settings() { return &page().lab; }
+
+// The settings the page wants, written field by field: the current ones to start from.
+EMSCRIPTEN_KEEPALIVE LabSettings* papercrowd_lab_request() {
+  PageState& p = page();
+  p.labRequest = p.lab;
+  return &p.labRequest;
 }
-// Setting k of the lab as the crowd steps with it, in the order papercrowd_set_lab takes them;
-// k 5 to 12 the ranges' ends: step, gravity, gain scale, drive torque, low then high.
-EMSCRIPTEN_KEEPALIVE double papercrowd_lab(int k) {
-  const LabSettings& s = labSettings;
-  const double values[13] = {static_cast<double>(s.scheme),
-                             s.timeStep,
-                             s.gravity,
-                             s.gainScale,
-                             s.driveTorque,
-                             labTimeStepRange[0],
-                             labTimeStepRange[1],
-                             labGravityRange[0],
-                             labGravityRange[1],
-                             labGainScaleRange[0],
-                             labGainScaleRange[1],
-                             labDriveTorqueRange[0],
-                             labDriveTorqueRange[1]};
-  return values[clamp(k, 0, 12)];
-}
+// The settings written from the next tick on, each brought into its range; a value that is not
+// a number, or a scheme that is none, leaves that setting as it is.
+EMSCRIPTEN_KEEPALIVE void papercrowd_apply_lab() { setLabSettings(page().labRequest); }
+
+// The lab's controls: each setting's name, words, range and demo value, and the schemes.
+EMSCRIPTEN_KEEPALIVE const LabControls* papercrowd_lab_controls() { return &page().labControls; }
+
 // The demo's settings from the next tick on; the figures that blew up start again, and the plot's
 // y axis fits the values from the next tick on (those of a blow-up would flatten them).
 EMSCRIPTEN_KEEPALIVE void papercrowd_demo_values() {
-  restartFiguresBlownUp();
+  DemoSession& s = session();
+  restartFiguresBlownUp(s.crowd);
   setLabSettings(demoLabSettings());
-  refitEnergyRange(energyHistory, tickCount + 1);
+  refitEnergyRange(page().history, s.tickCount + 1);
   askForStill();
 }
-// How many of the figures' states hold a value that is not finite.
-EMSCRIPTEN_KEEPALIVE int papercrowd_figures_blown_up() {
-  int count = 0;
-  for (int r = 0; r < figureCount; ++r) count += isFiniteFigure(r) ? 0 : 1;
-  return count;
-}
 
-// Value k of record's state: 0 to 12 its joint angles, 13 to 25 its momenta.
-EMSCRIPTEN_KEEPALIVE double papercrowd_state(int record, int k) {
+// A record's state, as it is now.
+EMSCRIPTEN_KEEPALIVE const FigureView* papercrowd_figure(int record) {
+  const Crowd& crowd = session().crowd;
   const int r = clamp(record, 0, figureCount - 1);
-  const int j = clamp(k, 0, 2 * jointCount - 1);
-  return j < jointCount ? crowd.jointAngles[r][j] : crowd.jointMomenta[r][j - jointCount];
+  FigureView& v = page().figure;
+  for (int k = 0; k < jointCount; ++k) {
+    v.angles[k] = crowd.jointAngles[r][k];
+    v.momenta[k] = crowd.jointMomenta[r][k];
+  }
+  return &v;
 }
 
-// The camera: 0 x, 1 y, 2 z, 3 yaw, 4 pitch.
-EMSCRIPTEN_KEEPALIVE double papercrowd_camera(int k) {
-  const double values[5] = {camera.x, camera.y, camera.z, camera.yaw, camera.pitch};
-  return values[clamp(k, 0, 4)];
-}
+// The camera, as the program keeps it.
+EMSCRIPTEN_KEEPALIVE const Camera* papercrowd_camera() { return &session().camera; }
 
 // The canvas's drawing buffer became size x size pixels (the page keeps it square, at the
 // screen's resolution): the same projection over the new viewport, drawn at once, since resizing
@@ -204,82 +209,77 @@ EMSCRIPTEN_KEEPALIVE void papercrowd_resize(int size) {
 
 // The figure marked in the crowd, one of those drawn, or -1 for none.
 EMSCRIPTEN_KEEPALIVE void papercrowd_mark_figure(int record) {
-  markedFigure = record < 0 ? -1 : drawnFigure(record);
+  page().markedFigure = record < 0 ? -1 : drawnFigure(record);
   askForStill();
 }
-EMSCRIPTEN_KEEPALIVE int papercrowd_marked_figure() { return markedFigure; }
 
 // The figure drawn at (x, y) of the picture, 0 to 1 from its top left, or -1 for none there.
-EMSCRIPTEN_KEEPALIVE int papercrowd_pick(double x, double y) { return pickFigure(x, y); }
+EMSCRIPTEN_KEEPALIVE int papercrowd_pick(double x, double y) {
+  return pickFigure(page().picks, x, y);
+}
 
 // The plotted record, one of those drawn; the plot starts again.
 EMSCRIPTEN_KEEPALIVE void papercrowd_set_energy_record(int record) {
-  clearEnergyHistory(energyHistory, drawnFigure(record), currentPlotSettings());
+  clearEnergyHistory(page().history, drawnFigure(record), currentPlotSettings(session()));
   tellPageStateChanged();
 }
-EMSCRIPTEN_KEEPALIVE int papercrowd_energy_record() { return energyHistory.record; }
-EMSCRIPTEN_KEEPALIVE int papercrowd_energy_count() { return energyHistory.count; }
 
-// The sample `age` ticks before the newest: 0 its tick, 1 kinetic, 2 potential energy (J).
-EMSCRIPTEN_KEEPALIVE double papercrowd_energy(int age, int which) {
-  const EnergyHistory& h = energyHistory;
-  const int a = clamp(age, 0, energyHistoryLength - 1);
-  if (which == 0) return static_cast<double>(h.newestTick - static_cast<std::uint64_t>(a));
-  return energyAt(h, a, which == 1 ? 1 : 2);
-}
-
-// Lays the plot out over `columns` columns for a window of windowTicks ticks.
-EMSCRIPTEN_KEEPALIVE void papercrowd_plot(int windowTicks, int columns) {
-  layOutEnergyPlot(energyPlot, energyHistory, windowTicks, columns);
-}
-// Where the columns' lowest (high 0) or highest (high 1) values of a series lie in the program's
-// memory (maxPlotColumns doubles): 0 kinetic, 1 potential, 2 total. The page reads them there,
-// since a call per value cost the plot more than drawing it.
-EMSCRIPTEN_KEEPALIVE const double* papercrowd_plot_values(int series, int high) {
-  const int s = clamp(series, 0, energySeriesCount - 1);
-  return high != 0 ? energyPlot.highest[s] : energyPlot.lowest[s];
-}
-// The plot's axes: 0 the y axis's low end, 1 its high end (J), 2 the window's first tick, 3 its
-// length in ticks, 4 the most ticks the history holds.
-EMSCRIPTEN_KEEPALIVE double papercrowd_plot_axis(int k) {
-  const double values[5] = {
-      energyHistory.rangeLow, energyHistory.rangeHigh, static_cast<double>(energyPlot.firstTick),
-      static_cast<double>(energyPlot.windowTicks), static_cast<double>(energyHistoryLength)};
-  return values[clamp(k, 0, 4)];
-}
-
-// The changes the plot marks: how many, and the one `age` before the newest: 0 its tick, 1 the
-// limb and 2 the torso mode, 3 to 7 the lab's settings as papercrowd_lab gives them, from then
-// on; 8 what changed (bits: 1 limb, 2 torso, 4 scheme, 8 step, 16 gravity, 32 gains, 64 drive).
-EMSCRIPTEN_KEEPALIVE int papercrowd_marks() { return energyHistory.markCount; }
-EMSCRIPTEN_KEEPALIVE double papercrowd_mark(int age, int which) {
-  const PlotMark& m = plotMarkAt(energyHistory, clamp(age, 0, plotMarkLength - 1));
-  const LabSettings& lab = m.settings.lab;
-  const double values[9] = {static_cast<double>(m.tick),
-                            static_cast<double>(m.settings.limbMode),
-                            static_cast<double>(m.settings.torsoMode),
-                            static_cast<double>(lab.scheme),
-                            lab.timeStep,
-                            lab.gravity,
-                            lab.gainScale,
-                            lab.driveTorque,
-                            static_cast<double>(m.changed)};
-  return values[clamp(which, 0, 8)];
-}
-
-// The plotted record's sample `age` ticks before the newest, as the download's columns: 0 the
-// tick, 1 its time (s), 2 to 14 the angles, 15 to 27 the momenta, 28 kinetic, 29 potential
-// energy (J).
-EMSCRIPTEN_KEEPALIVE double papercrowd_sample(int age, int k) {
-  const EnergyHistory& h = energyHistory;
+// The plotted record's sample `age` ticks before the newest (0 the newest).
+EMSCRIPTEN_KEEPALIVE const SampleView* papercrowd_sample(int age) {
+  PageState& p = page();
+  const EnergyHistory& h = p.history;
   const int a = clamp(age, 0, energyHistoryLength - 1);
   const int slot = sampleSlot(h, a);
-  const int c = clamp(k, 0, 2 * jointCount + 3);
-  if (c == 0) return static_cast<double>(h.newestTick - static_cast<std::uint64_t>(a));
-  if (c == 1) return h.time[slot];
-  if (c < 2 + jointCount) return h.angles[slot][c - 2];
-  if (c < 2 + 2 * jointCount) return h.momenta[slot][c - 2 - jointCount];
-  return c == 2 + 2 * jointCount ? h.kinetic[slot] : h.potential[slot];
+  SampleView& v = p.sample;
+  v.tick = static_cast<double>(h.newestTick - static_cast<std::uint64_t>(a));
+  v.time = h.time[slot];
+  for (int k = 0; k < jointCount; ++k) {
+    v.angles[k] = h.angles[slot][k];
+    v.momenta[k] = h.momenta[slot][k];
+  }
+  v.kinetic = energyAt(h, a, 1);
+  v.potential = energyAt(h, a, 2);
+  return &v;
+}
+
+// Lays the plot out over `columns` columns for a window of windowTicks ticks. The page reads the
+// columns' values where they lie in the program's memory, since a call per value cost the plot
+// more than drawing it.
+EMSCRIPTEN_KEEPALIVE const PlotView* papercrowd_plot(int windowTicks, int columns) {
+  PageState& p = page();
+  layOutEnergyPlot(p.plot, p.history, windowTicks, columns);
+  PlotView& v = p.plotView;
+  v.rangeLow = p.history.rangeLow;
+  v.rangeHigh = p.history.rangeHigh;
+  v.firstTick = static_cast<double>(p.plot.firstTick);
+  v.windowTicks = static_cast<double>(p.plot.windowTicks);
+  v.columns = p.plot.columns;
+  for (int s = 0; s < energySeriesCount; ++s) {
+    v.lowest[s] = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(p.plot.lowest[s]));
+    v.highest[s] = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(p.plot.highest[s]));
+  }
+  v.seriesCount = energySeriesCount;
+  return &v;
+}
+
+// The change the plot marks `age` marks before the newest (0 the newest).
+EMSCRIPTEN_KEEPALIVE const MarkView* papercrowd_mark(int age) {
+  PageState& p = page();
+  const PlotMark& m = plotMarkAt(p.history, clamp(age, 0, plotMarkLength - 1));
+  const LabSettings& lab = m.settings.lab;
+  const int drives = limbChanged | torsoChanged;
+  p.mark = {static_cast<double>(m.tick),
+            lab.timeStep,
+            lab.gravity,
+            lab.gainScale,
+            lab.driveTorque,
+            m.settings.limbMode,
+            m.settings.torsoMode,
+            static_cast<std::int32_t>(lab.scheme),
+            m.changed,
+            (m.changed & drives) != 0 ? 1 : 0,
+            (m.changed & ~drives) != 0 ? 1 : 0};
+  return &p.mark;
 }
 
 // Sets Module.jointNames, the joints' names in JointId order.
@@ -297,12 +297,7 @@ EMSCRIPTEN_KEEPALIVE void papercrowd_joint_names() {
 EMSCRIPTEN_KEEPALIVE void papercrowd_panel_ran(double ms, int shown) {
   addPanelTime(frameCost, ms, shown != 0);
 }
-// The page's own time since it started (frame_cost.h): 0 frames drawn, 1 the panel's redraws, then
-// ms in 2 the ticks, 3 the drawing, 4 the panel, 5 all of it.
-EMSCRIPTEN_KEEPALIVE double papercrowd_frame_cost(int k) {
-  const FrameCost& c = frameCost;
-  const double values[6] = {c.frames, c.panelShown, c.ticksMs, c.drawingMs, c.panelMs, c.totalMs};
-  return values[clamp(k, 0, 5)];
-}
+// The page's own time since it started (frame_cost.h).
+EMSCRIPTEN_KEEPALIVE const FrameCost* papercrowd_frame_cost() { return &frameCost; }
 
 }  // extern "C"

@@ -8,16 +8,13 @@
 #include <cmath>
 
 #include "camera_input.h"
-#include "demo_state.h"
+#include "demo_session.h"
 #include "figure_drawing.h"
 #include "main_loop_web.h"
+#include "page_state.h"
 #include "platform.h"
 
 namespace {
-
-// The drag's part of a canvas pixel not yet handed on.
-double dragCarryX = 0;
-double dragCarryY = 0;
 
 // The most one move may carry, in canvas pixels: more than any screen, and far inside int.
 constexpr double largestMove = 1e4;
@@ -29,7 +26,7 @@ constexpr double largestMove = 1e4;
 constexpr double pinchNearest = sphereRadius + 10;
 constexpr double pinchFarthest = 100;
 
-double eyeDistance() {
+double eyeDistance(const Camera& camera) {
   return std::sqrt(camera.x * camera.x + camera.y * camera.y + camera.z * camera.z);
 }
 
@@ -42,8 +39,9 @@ extern "C" {
 
 // A drag begins: the pointer stands at the recentring point.
 EMSCRIPTEN_KEEPALIVE void papercrowd_drag_start() {
-  dragCarryX = 0;
-  dragCarryY = 0;
+  double* carry = pageOf(*demoSession).dragCarry;
+  carry[0] = 0;
+  carry[1] = 0;
   movePointer(recentreX, recentreY);
 }
 
@@ -52,17 +50,18 @@ EMSCRIPTEN_KEEPALIVE void papercrowd_drag_start() {
 // finite; a huge one is cut to largestMove.
 EMSCRIPTEN_KEEPALIVE void papercrowd_drag_by(double dx, double dy) {
   if (!std::isfinite(dx) || !std::isfinite(dy)) return;
-  dragCarryX += std::clamp(dx, -largestMove, largestMove);
-  dragCarryY += std::clamp(dy, -largestMove, largestMove);
-  const double wholeX = std::trunc(dragCarryX);
-  const double wholeY = std::trunc(dragCarryY);
-  dragCarryX -= wholeX;
-  dragCarryY -= wholeY;
+  double* carry = pageOf(*demoSession).dragCarry;
+  carry[0] += std::clamp(dx, -largestMove, largestMove);
+  carry[1] += std::clamp(dy, -largestMove, largestMove);
+  const double wholeX = std::trunc(carry[0]);
+  const double wholeY = std::trunc(carry[1]);
+  carry[0] -= wholeX;
+  carry[1] -= wholeY;
   int x = 0;
   int y = 0;
   readPointer(x, y);
   movePointer(x + static_cast<int>(wholeX), y + static_cast<int>(wholeY));
-  turnViewByPointer();
+  turnViewByPointer(demoSession->camera);
   askForStill();
 }
 
@@ -74,12 +73,13 @@ EMSCRIPTEN_KEEPALIVE void papercrowd_drag_by(double dx, double dy) {
 EMSCRIPTEN_KEEPALIVE void papercrowd_fly_by(double units) {
   if (!std::isfinite(units)) return;
   const double move = std::clamp(units, -pinchNearest, pinchNearest);
+  Camera& camera = demoSession->camera;
   const Camera start = camera;
-  const double startOutside = outsideBand(eyeDistance());
+  const double startOutside = outsideBand(eyeDistance(camera));
   const auto allowed = [&](double fraction) {
     camera = start;
-    moveAlongView(fraction * move);
-    return outsideBand(eyeDistance()) <= startOutside;
+    moveAlongView(camera, fraction * move);
+    return outsideBand(eyeDistance(camera)) <= startOutside;
   };
   double low = 0;
   double high = 1;
@@ -92,7 +92,7 @@ EMSCRIPTEN_KEEPALIVE void papercrowd_fly_by(double units) {
     }
   }
   camera = start;
-  moveAlongView(low * move);
+  moveAlongView(camera, low * move);
   askForStill();
 }
 

@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include "camera.h"
-#include "crowd_renderer.h"
-#include "demo_state.h"
+#include "demo_session.h"
 #include "fake_pointer.h"
-#include "idle_tick.h"
 
 namespace {
 
@@ -21,12 +20,16 @@ class CameraInput : public ::testing::Test {
  protected:
   void SetUp() override {
     camera = Camera{0.0, 0.0, 100.0, startYaw, 0.0f};
-    mouseLook = 1;
     crowd.limbDriveMode = 0;
     crowd.torsoDriveMode = 0;
-    redrawDivisor = 3;
     fakePointer = FakePointer{};
   }
+  void press(int key) { applySpecialKey(session, key); }
+
+  std::unique_ptr<DemoSession> owned = std::make_unique<DemoSession>();
+  DemoSession& session = *owned;
+  Camera& camera = session.camera;
+  Crowd& crowd = session.crowd;
 };
 
 struct MoveCase {
@@ -53,7 +56,7 @@ class ArrowKey : public CameraInput, public ::testing::WithParamInterface<MoveCa
 // The start view looks along -z; left is -x.
 TEST_P(ArrowKey, MovesOneUnitFromTheStartingView) {
   const MoveCase& c = GetParam();
-  onSpecialKey(c.key, 0, 0);
+  press(c.key);
   EXPECT_NEAR(camera.x, c.x, 1e-6);
   EXPECT_NEAR(camera.y, c.y, 1e-12);
   EXPECT_NEAR(camera.z, c.z, 1e-6);
@@ -72,16 +75,16 @@ TEST_F(CameraInput, ForwardFollowsPitchButSidewaysStaysHorizontal) {
   const double yaw = camera.yaw;
   const double pitch = camera.pitch;
 
-  onSpecialKey(GLUT_KEY_UP, 0, 0);
+  press(GLUT_KEY_UP);
   EXPECT_NEAR(camera.x, std::sin(yaw) * std::cos(pitch), 1e-12);
   EXPECT_NEAR(camera.y, -std::sin(pitch), 1e-12);  // positive pitch looks down
   EXPECT_NEAR(camera.z, 100.0 + std::cos(yaw) * std::cos(pitch), 1e-12);
   const double travelled = std::hypot(camera.x, camera.y, camera.z - 100.0);
   EXPECT_NEAR(travelled, 1.0, 1e-12);
 
-  onSpecialKey(GLUT_KEY_DOWN, 0, 0);
+  press(GLUT_KEY_DOWN);
   const double yBefore = camera.y;
-  onSpecialKey(GLUT_KEY_RIGHT, 0, 0);
+  press(GLUT_KEY_RIGHT);
   EXPECT_EQ(camera.y, yBefore);
   EXPECT_NEAR(camera.x, -std::cos(yaw), 1e-12);
   EXPECT_NEAR(camera.z, 100.0 + std::sin(yaw), 1e-12);
@@ -99,7 +102,7 @@ class DriveKeys : public CameraInput, public ::testing::WithParamInterface<Drive
 
 TEST_P(DriveKeys, SetTheTwoModes) {
   const DriveCase& c = GetParam();
-  for (int key : c.keys) onSpecialKey(key, 0, 0);
+  for (int key : c.keys) press(key);
   EXPECT_EQ(crowd.limbDriveMode, c.limb);
   EXPECT_EQ(crowd.torsoDriveMode, c.torso);
 }
@@ -119,15 +122,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CameraInput, InsertTogglesMouseLookAndRecentresThePointer) {
   fakePointer.x = 17;
   fakePointer.y = 350;
-  onSpecialKey(GLUT_KEY_INSERT, 0, 0);
-  EXPECT_EQ(mouseLook, -1);
+  press(GLUT_KEY_INSERT);
+  EXPECT_EQ(session.mouseLook, -1);
   EXPECT_EQ(fakePointer.moves, 1);
   EXPECT_EQ(fakePointer.x, 200);
   EXPECT_EQ(fakePointer.y, 200);
 
   fakePointer.x = 5;
-  onSpecialKey(GLUT_KEY_INSERT, 0, 0);
-  EXPECT_EQ(mouseLook, 1);
+  press(GLUT_KEY_INSERT);
+  EXPECT_EQ(session.mouseLook, 1);
   EXPECT_EQ(fakePointer.moves, 2);
   EXPECT_EQ(fakePointer.x, 200);
 }
@@ -135,7 +138,7 @@ TEST_F(CameraInput, InsertTogglesMouseLookAndRecentresThePointer) {
 class OtherKey : public CameraInput, public ::testing::WithParamInterface<int> {};
 
 TEST_P(OtherKey, ChangesNothing) {
-  onSpecialKey(GetParam(), 123, 456);
+  press(GetParam());
   EXPECT_EQ(camera.x, 0.0);
   EXPECT_EQ(camera.y, 0.0);
   EXPECT_EQ(camera.z, 100.0);
@@ -143,8 +146,8 @@ TEST_P(OtherKey, ChangesNothing) {
   EXPECT_EQ(camera.pitch, 0.0f);
   EXPECT_EQ(crowd.limbDriveMode, 0);
   EXPECT_EQ(crowd.torsoDriveMode, 0);
-  EXPECT_EQ(mouseLook, 1);
-  EXPECT_EQ(redrawDivisor, 3);
+  EXPECT_EQ(session.mouseLook, 1);
+  EXPECT_EQ(session.redrawDivisor, 3);
   EXPECT_EQ(fakePointer.moves, 0);
 }
 
@@ -158,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, OtherKey,
                          });
 
 TEST(CameraInputExit, F4EndsTheProcessWithStatusZero) {
-  EXPECT_EXIT(onSpecialKey(GLUT_KEY_F4, 0, 0), ::testing::ExitedWithCode(0), "");
+  const auto session = std::make_unique<DemoSession>();
+  EXPECT_EXIT(applySpecialKey(*session, GLUT_KEY_F4), ::testing::ExitedWithCode(0), "");
 }
 
 struct LookCase {
@@ -172,10 +176,10 @@ class MouseLook : public CameraInput, public ::testing::WithParamInterface<LookC
 
 TEST_P(MouseLook, TurnsByThePointerDisplacement) {
   const LookCase& c = GetParam();
-  mouseLook = -1;
+  session.mouseLook = -1;
   fakePointer.x = c.px;
   fakePointer.y = c.py;
-  updateMouseLook();
+  updateMouseLook(session);
   EXPECT_NEAR(camera.yaw - startYaw, c.yawChange, 1e-6);
   EXPECT_NEAR(camera.pitch, c.pitchChange, 1e-6);
   EXPECT_EQ(fakePointer.moves, c.recentred ? 1 : 0);
@@ -200,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Pointer, MouseLook, ::testing::Values(
 
 TEST_F(CameraInput, MouseLookOffShowsTheCursorAndLeavesThePointerAlone) {
   fakePointer.x = 300;
-  for (int tick = 0; tick < 3; ++tick) updateMouseLook();
+  for (int tick = 0; tick < 3; ++tick) updateMouseLook(session);
   EXPECT_EQ(fakePointer.showRequests, 3);
   EXPECT_EQ(fakePointer.reads, 0);
   EXPECT_EQ(fakePointer.moves, 0);
@@ -208,23 +212,23 @@ TEST_F(CameraInput, MouseLookOffShowsTheCursorAndLeavesThePointerAlone) {
 }
 
 TEST_F(CameraInput, MouseLookWithoutAReadablePointerChangesNothing) {
-  mouseLook = -1;
+  session.mouseLook = -1;
   fakePointer.readable = false;
-  updateMouseLook();
+  updateMouseLook(session);
   EXPECT_EQ(camera.yaw, startYaw);
   EXPECT_EQ(camera.pitch, 0.0f);
   EXPECT_EQ(fakePointer.moves, 0);
 }
 
 TEST_F(CameraInput, ReshapeStoresTheAspectRatioAndSurvivesZeroHeight) {
-  reshapeWindow(800, 400);
-  EXPECT_FLOAT_EQ(aspectRatio, 2.0f);
-  reshapeWindow(400, 0);
-  EXPECT_TRUE(std::isfinite(aspectRatio));
-  EXPECT_GT(aspectRatio, 0.0f);
-  reshapeWindow(0, 0);
-  EXPECT_TRUE(std::isfinite(aspectRatio));
-  EXPECT_GT(aspectRatio, 0.0f);
+  reshapeSession(session, 800, 400);
+  EXPECT_FLOAT_EQ(session.aspectRatio, 2.0f);
+  reshapeSession(session, 400, 0);
+  EXPECT_TRUE(std::isfinite(session.aspectRatio));
+  EXPECT_GT(session.aspectRatio, 0.0f);
+  reshapeSession(session, 0, 0);
+  EXPECT_TRUE(std::isfinite(session.aspectRatio));
+  EXPECT_GT(session.aspectRatio, 0.0f);
 }
 
 }  // namespace

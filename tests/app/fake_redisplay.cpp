@@ -1,12 +1,12 @@
 #include "fake_redisplay.h"
 
-#include "idle_tick.h"
+#include "demo_session.h"
 #include "platform.h"
 
 FakeRedisplay fakeRedisplay;
 
 void requestRedisplay() {
   if (fakeRedisplay.requests < FakeRedisplay::capacity)
-    fakeRedisplay.ticks[fakeRedisplay.requests] = tickCount;
+    fakeRedisplay.ticks[fakeRedisplay.requests] = demoSession->tickCount;
   ++fakeRedisplay.requests;
 }

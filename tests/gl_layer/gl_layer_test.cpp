@@ -108,7 +108,7 @@ void uploadTestPictures() {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4,
                                    static_cast<std::uint8_t>(k));
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    bodySprites[k].image.textureName = name;
+    testSprites[k].image.textureName = name;
   }
 }
 

@@ -12,7 +12,7 @@
 
 int main() {
   setUpTestScene();
-  for (int k = 0; k < spriteCount; ++k) bodySprites[k].image.textureName = k + 1;
+  for (int k = 0; k < spriteCount; ++k) testSprites[k].image.textureName = k + 1;
   resetRecordingGl();
   int printed = 0;
   for (int frame = 0; frame < testFrames; ++frame) {

@@ -10,8 +10,11 @@ namespace {
 FigureModel model;
 Crowd crowd;
 Camera camera;
+SceneAnimation animation = sceneAnimationAtLoad;
 
 }  // namespace
+
+BodySprite testSprites[spriteCount];
 
 int testPictureWidth(int sprite) { return 96 + 16 * sprite; }
 int testPictureHeight(int sprite) { return 40 + 6 * sprite; }
@@ -28,9 +31,13 @@ void setUpTestScene() {
   camera.yaw = 3.3f;
   camera.pitch = 0.1f;
   for (int k = 0; k < spriteCount; ++k) {
-    bodySprites[k].image.width = static_cast<std::uint32_t>(testPictureWidth(k));
-    bodySprites[k].image.height = static_cast<std::uint32_t>(testPictureHeight(k));
+    testSprites[k].image.width = static_cast<std::uint32_t>(testPictureWidth(k));
+    testSprites[k].image.height = static_cast<std::uint32_t>(testPictureHeight(k));
   }
 }
 
-void drawTestFrame() { drawFrame(camera, crowd.jointAngles); }
+void drawTestFrame() {
+  drawFrame(FrameView{camera, animation, 1.0f, testSprites, FigureHook{nullptr, nullptr}},
+            crowd.jointAngles);
+  advanceSceneAnimation(animation);
+}

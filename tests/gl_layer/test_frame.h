@@ -6,14 +6,20 @@
 
 #include <cstdint>
 
+#include "sprites.h"
+
 constexpr int testFrames = 2;  // frames drawn from that state (the second with turned rings)
 
 // Sets the crowd, the camera and the sprite sizes; the sprites' texture names are left to the
 // caller (uploaded through a GL layer, or set directly).
 void setUpTestScene();
 
-// One frame of that scene, as the demo's display callback draws it.
+// One frame of that scene, as the demo's display callback draws it; the rings and the head then
+// move on by the frame, as the demo's next tick moves them.
 void drawTestFrame();
+
+// The scene's pictures.
+extern BodySprite testSprites[spriteCount];
 
 int testPictureWidth(int sprite);
 int testPictureHeight(int sprite);

@@ -18,11 +18,12 @@
 
 namespace {
 
-// The records and the camera the frames are drawn from.
+// The records, the pictures and the view the frames are drawn from.
 FigureState jointAngles[figureCount];
-Camera camera;
+BodySprite sprites[spriteCount];
+FrameView view;
 
-void drawScene() { drawFrame(camera, jointAngles); }
+void drawScene() { drawFrame(view, jointAngles); }
 
 constexpr double pi = 3.14159265358979323846;
 constexpr int drawnFigures = 96;
@@ -187,28 +188,22 @@ std::string firstDifference(const std::vector<ExpectedQuad>& expected, int first
   return "";
 }
 
-// The scene state as the program loads it, read before any test changes it.
-const SwingState loaded = {spinAngle, headTilt, headTiltSpeed};
-
 class CrowdRenderer : public ::testing::Test {
  protected:
   void SetUp() override {
     resetRecordingGl();
     for (int part = 0; part < partsPerFigure; ++part) {
-      bodySprites[part].image.width = pictureWidth(part);
-      bodySprites[part].image.height = pictureHeight(part);
-      bodySprites[part].image.textureName = textureOf(part);
+      sprites[part].image.width = pictureWidth(part);
+      sprites[part].image.height = pictureHeight(part);
+      sprites[part].image.textureName = textureOf(part);
     }
     // A different pose for every figure and joint, well away from the straight one.
     for (int n = 0; n < figureCount; ++n)
       for (int k = 0; k < jointCount; ++k)
         jointAngles[n][k] = 0.8 * std::sin(0.37 * n + 1.9 * k + 0.4) + (k == 0 ? -1.57 : 0);
-    camera = Camera{3.0, -2.0, 95.0, 3.0f, 0.1f};
-    aspectRatio = 1.5f;
     // Mid-run: the rings have turned, and the head swing turns back within the first frame.
-    spinAngle = 7.25;
-    headTilt = 5.9905f;
-    headTiltSpeed = 0.01f;
+    view = FrameView{Camera{3.0, -2.0, 95.0, 3.0f, 0.1f}, SceneAnimation{7.25, 5.9905f, 0.01f},
+                     1.5f, sprites, FigureHook{nullptr, nullptr}};
   }
 };
 
@@ -266,9 +261,10 @@ TEST_F(CrowdRenderer, FrameSetUpClearsProjectsLooksAndFogs) {
   EXPECT_EQ(gl.matrices.projectionDepth, 1);
 }
 
-// Two frames in a row: the ring turns and the head swing carry over from one to the next.
+// Two frames in a row, the animation moved on between them by one frame's worth: the ring turns
+// and the head swing carry over from one to the next as a frame drawn through them does.
 TEST_F(CrowdRenderer, EveryQuadSitsWhereTheFiguresKinematicsPutsIt) {
-  SwingState swing = {spinAngle, headTilt, headTiltSpeed};
+  SwingState swing = {7.25, 5.9905f, 0.01f};
   for (int frame = 0; frame < 2; ++frame) {
     const int first = recordingGl.quadCount;
     drawScene();
@@ -277,21 +273,33 @@ TEST_F(CrowdRenderer, EveryQuadSitsWhereTheFiguresKinematicsPutsIt) {
     std::vector<ExpectedQuad> expected;
     expectFrame(expected, swing);
     EXPECT_EQ(firstDifference(expected, first), "") << "frame " << frame;
-    EXPECT_NEAR(spinAngle, swing.spin, 1e-9) << "frame " << frame;
-    EXPECT_EQ(headTilt, swing.tilt) << "frame " << frame;
-    EXPECT_EQ(headTiltSpeed, swing.tiltSpeed) << "frame " << frame;
+    advanceSceneAnimation(view.animation);
+    EXPECT_NEAR(view.animation.spinAngle, swing.spin, 1e-9) << "frame " << frame;
+    EXPECT_EQ(view.animation.headTilt, swing.tilt) << "frame " << frame;
+    EXPECT_EQ(view.animation.headTiltSpeed, swing.tiltSpeed) << "frame " << frame;
   }
-  EXPECT_LT(headTiltSpeed, 0.0f) << "the swing passed +6 and turned back";
+  EXPECT_LT(view.animation.headTiltSpeed, 0.0f) << "the swing passed +6 and turned back";
   EXPECT_EQ(recordingGl.swaps, 2);
+}
+
+// A frame drawn twice from the same view is the same picture: drawing moves nothing on, so that
+// the page's still of a paused crowd leaves the frames after it as they would have been.
+TEST_F(CrowdRenderer, DrawingTheSameViewAgainDrawsTheSameQuads) {
+  drawScene();
+  drawScene();
+  ASSERT_EQ(recordingGl.quadCount, 2 * drawnFigures * partsPerFigure);
+  SwingState swing = {7.25, 5.9905f, 0.01f};
+  std::vector<ExpectedQuad> expected;
+  expectFrame(expected, swing);
+  EXPECT_EQ(firstDifference(expected, 0), "");
+  EXPECT_EQ(firstDifference(expected, drawnFigures * partsPerFigure), "") << "the second drawing";
 }
 
 // The first frames of a run, from the state the program loads with: in the first frame ring 0 is
 // not turned at all and the head is upright; the swing first passes +6 degrees in frame 62
 // counted from 0, the 63rd frame, after some 6000 drawn figures of 0.001 degrees each.
 TEST_F(CrowdRenderer, FirstFramesRunFromTheStartValues) {
-  spinAngle = loaded.spin;
-  headTilt = loaded.tilt;
-  headTiltSpeed = loaded.tiltSpeed;
+  view.animation = sceneAnimationAtLoad;
   SwingState start = {0, 0, 0.01f};
   std::vector<ExpectedQuad> expected;
   expectFrame(expected, start);
@@ -299,11 +307,11 @@ TEST_F(CrowdRenderer, FirstFramesRunFromTheStartValues) {
   ASSERT_EQ(recordingGl.quadCount, drawnFigures * partsPerFigure);
   EXPECT_EQ(firstDifference(expected, 0), "");
 
+  // Frame by frame, the animation moved on past each: the frame after which it swings back.
   int firstTurn = -1;
-  for (int frame = 1; frame < 70 && firstTurn < 0; ++frame) {
-    resetRecordingGl();
-    drawScene();
-    if (headTiltSpeed < 0) firstTurn = frame;
+  for (int frame = 0; frame < 70 && firstTurn < 0; ++frame) {
+    advanceSceneAnimation(view.animation);
+    if (view.animation.headTiltSpeed < 0) firstTurn = frame;
   }
   EXPECT_EQ(firstTurn, 62);
 }
@@ -311,7 +319,7 @@ TEST_F(CrowdRenderer, FirstFramesRunFromTheStartValues) {
 // The first figure sits on the pole at (0, 40, 0) whatever the ring turn; a sprite with no picture
 // is drawn as a point at its joint.
 TEST_F(CrowdRenderer, FigureZeroStandsOnThePoleAndAnUnloadedSpriteIsAPoint) {
-  bodySprites[0].image = TgaImage{};
+  sprites[0].image = TgaImage{};
   for (int k = 0; k < jointCount; ++k) jointAngles[0][k] = 0;
   drawScene();
   const RecordedQuad& torso = recordingGl.quads[1];

@@ -21,7 +21,13 @@ FigureModel model;
 Crowd crowd;
 const FigureState (&jointAngles)[figureCount] = crowd.jointAngles;
 
-void drawScene() { drawFrame(startCamera(), crowd.jointAngles); }
+BodySprite sprites[spriteCount];
+
+// A frame of the crowd from the start-up camera, with the rings and the head as given.
+void drawScene(const SceneAnimation& animation) {
+  drawFrame(FrameView{startCamera(), animation, 1.0f, sprites, FigureHook{nullptr, nullptr}},
+            crowd.jointAngles);
+}
 
 constexpr double pi = 3.14159265358979323846;
 constexpr int drawnFigures = 96;
@@ -130,18 +136,20 @@ std::string firstBrokenJoin(int frame) {
 TEST(FigureJoins, EveryPartMeetsItsParentWhereTheDrawingHangsIt) {
   for (int p = 0; p < parts; ++p) {
     // Sizes of the test's own, no two alike, so that no join holds by chance of equal sizes.
-    bodySprites[p].image.width = 96 + 16 * p;
-    bodySprites[p].image.height = 40 + 6 * p;
-    bodySprites[p].image.textureName = firstTexture + static_cast<GLuint>(p);
+    sprites[p].image.width = 96 + 16 * p;
+    sprites[p].image.height = 40 + 6 * p;
+    sprites[p].image.textureName = firstTexture + static_cast<GLuint>(p);
   }
   buildFigureModel(model, demoParameters());
   startCrowd(crowd, model, ratesAtRest);
   crowd.limbDriveMode = 1;
   crowd.torsoDriveMode = 1;
   // The start pose, then the crowd driven for a while: limbs bent every way, the heads swung.
+  SceneAnimation animation = sceneAnimationAtLoad;
   for (int frame = 0; frame < 2; ++frame) {
     resetRecordingGl();
-    drawScene();
+    drawScene(animation);
+    advanceSceneAnimation(animation);
     EXPECT_EQ(firstBrokenJoin(frame), "");
     for (int tick = 0; tick < 150; ++tick) stepCrowd(crowd);
   }

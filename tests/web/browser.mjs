@@ -290,7 +290,7 @@ export function readPpm(file) {
 export async function stepBy(page, n) {
   const target = await page.evaluate((k) => {
     for (let i = 0; i < k; ++i) Module._papercrowd_step();
-    return Module._papercrowd_ticks() + k;
+    return views.panel().tick + k;
   }, n);
   await waitInPage(page, (t) => window.energyPlot.tick === t, 120000, target);
 }

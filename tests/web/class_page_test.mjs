@@ -22,41 +22,41 @@ const [tracePath, energyPath, nativeDir, iconProgram] = process.argv.slice(4);
 
 // ---- The program's state through the page's functions, and the native tools' numbers.
 
-const ticks = (page) => page.evaluate(() => Module._papercrowd_ticks());
+const ticks = (page) => page.evaluate(() => views.panel().tick);
 
 // Frames drawn, animation frames run and ticks, read at one moment.
 const counts = (page) => page.evaluate(() => ({
   frames: window.probe.frames, callbacks: window.probe.callbacks,
-  ticks: Module._papercrowd_ticks()}));
+  ticks: views.panel().tick}));
 
 // Ticks and frames drawn, for the waits that nothing may happen in.
 const ticksAndFrames = (page) => page.evaluate(() => ({
-  ticks: Module._papercrowd_ticks(), frames: window.probe.frames}));
+  ticks: views.panel().tick, frames: window.probe.frames}));
 
 // Camera, drive modes and mouse look.
 const controls = (page) => page.evaluate(() => ({
-  camera: [0, 1, 2, 3, 4].map((k) => Module._papercrowd_camera(k)),
-  limb: Module._papercrowd_limb_mode(), torso: Module._papercrowd_torso_mode(),
-  look: Module._papercrowd_mouse_look()}));
+  camera: (({x, y, z, yaw, pitch}) => [x, y, z, yaw, pitch])(views.camera()),
+  limb: views.panel().limbMode, torso: views.panel().torsoMode,
+  look: views.panel().mouseLook}));
 
 async function pause(page) {
   await page.click('#pause');
-  await waitInPage(page, () => Module._papercrowd_paused() === 1, 10000);
+  await waitInPage(page, () => views.panel().paused === 1, 10000);
 }
 
 async function resume(page) {
   await page.click('#pause');
-  await waitInPage(page, () => Module._papercrowd_paused() === 0, 10000);
+  await waitInPage(page, () => views.panel().paused === 0, 10000);
 }
 
 // Pauses the page and checks every record's angles and momenta against the native trace of
 // the same number of ticks with the drives as at start; returns that tick.
 async function assertSameAsTrace(page) {
-  if (!(await page.evaluate(() => Module._papercrowd_paused()))) await pause(page);
+  if (!(await page.evaluate(() => views.panel().paused))) await pause(page);
   const {tick, states} = await page.evaluate(() => ({
-    tick: Module._papercrowd_ticks(),
+    tick: views.panel().tick,
     states: Array.from({length: 100}, (_, r) =>
-        Array.from({length: 26}, (_, k) => Module._papercrowd_state(r, k)))}));
+        ((f) => [...f.angles, ...f.momenta])(views.figure(r)))}));
   const trace = execFileSync(tracePath, ['--ticks', String(tick)]).toString().trim().split('\n')
       .filter(line => !line.startsWith('#'));
   assert.equal(trace.length, 100);
@@ -86,7 +86,7 @@ const checks = {
     for (let step = 1; step <= 3; ++step) {
       await page.click('#step');
       // The step's tick and the still that shows it.
-      await waitInPage(page, (t, f) => Module._papercrowd_ticks() >= t && window.probe.frames >= f,
+      await waitInPage(page, (t, f) => views.panel().tick >= t && window.probe.frames >= f,
                        10000, paused.ticks + step, paused.frames + step);
       const now = await counts(page);
       assert.equal(now.ticks, paused.ticks + step, `step ${step} ran more than one tick`);
@@ -185,10 +185,11 @@ const checks = {
     await waitForFrames(page, 10);
     await page.click('#speeds button[data-slow="2"]');
     const read = () => page.evaluate(() => ({frames: window.probe.frames,
-        sums: [0, 1, 2, 3, 4, 5].map((k) => Module._papercrowd_frame_cost(k))}));
+        sums: (({frames, panelShown, ticksMs, drawingMs, panelMs, totalMs}) =>
+          [frames, panelShown, ticksMs, drawingMs, panelMs, totalMs])(views.frameCost())}));
     const a = await read();
     await waitInPage(page, (frames, redraws) => window.probe.frames >= frames &&
-                               Module._papercrowd_frame_cost(1) >= redraws,
+                               views.frameCost().panelShown >= redraws,
                      60000, a.frames + 20, a.sums[1] + 2);
     const b = await read();
     const [frames, , ticks, drawing, panel, total] = b.sums.map((x, k) => x - a.sums[k]);
@@ -236,8 +237,8 @@ const checks = {
         await page.select('#row', '3');
         await page.select('#column', '7');
         await resume(page);
-        await waitInPage(page, () => window.energyPlot.tick > Module._papercrowd_ticks() - 3 &&
-                                     Module._papercrowd_energy_count() > 30, 20000);
+        await waitInPage(page, () => window.energyPlot.tick > views.panel().tick - 3 &&
+                                     views.panel().energyCount > 30, 20000);
       }
       await pause(page);
       const plotted = await page.evaluate(() => ({...window.energyPlot}));
@@ -267,7 +268,7 @@ const checks = {
                                .getExtension('WEBGL_lose_context');
       window.loseContext.loseContext();
     });
-    await waitInPage(page, () => Module._papercrowd_context_lost() === 1, 10000);
+    await waitInPage(page, () => views.panel().contextLost === 1, 10000);
     assert.match(await page.$eval('#message', (m) => m.textContent), /graphics/);
     const still = await expectNothingFor(1000, 'ticks or frames went on without a context',
                                          () => ticksAndFrames(page));
@@ -428,7 +429,7 @@ const checks = {
     assert.deepEqual((await controls(page)).camera, [0, 0, 100, start.yaw, 0]);
     assert.ok(Math.abs(start.yaw - Math.PI) < 1e-6);
     assert.ok((await counts(page)).ticks >= before.ticks, 'recentring restarted the run');
-    await waitInPage(page, (t) => Module._papercrowd_ticks() > t + 10, 30000, before.ticks);
+    await waitInPage(page, (t) => views.panel().tick > t + 10, 30000, before.ticks);
     assertQuiet(run);
     await run.browser.close();
   },
@@ -475,7 +476,7 @@ const checks = {
     const forward = await (await page.$(button(101))).boundingBox();
     await page.mouse.move(forward.x + forward.width / 2, forward.y + forward.height / 2);
     await page.mouse.down();
-    await waitInPage(page, () => Module._papercrowd_camera(2) <= 90, 30000);  // ten units flown
+    await waitInPage(page, () => views.camera().z <= 90, 30000);  // ten units flown
     await page.mouse.up();
     await expectNothingFor(300, 'went on after being let go',
                            async () => (await controls(page)).camera[2]);
@@ -564,7 +565,7 @@ const checks = {
     served.server.close();
     await page.goto(`${served.url}?gravity=1.62&paused=0`);
     await waitForFrames(page, 30);
-    assert.equal(await page.evaluate(() => Module._papercrowd_lab(2)), 1.62);
+    assert.equal(await page.evaluate(() => views.lab().gravity), 1.62);
     assert.equal(await page.$eval('#message', (m) => m.textContent), '');
   },
 

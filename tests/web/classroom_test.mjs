@@ -19,9 +19,9 @@ const button = (key) => `#buttons button[data-key="${key}"]`;
 
 // Camera, drive modes, mouse look and whether the program has ended.
 const controls = (page) => page.evaluate(() => ({
-  camera: [0, 1, 2, 3, 4].map((k) => Module._papercrowd_camera(k)),
-  limb: Module._papercrowd_limb_mode(), torso: Module._papercrowd_torso_mode(),
-  look: Module._papercrowd_mouse_look(), ended: Module._papercrowd_ended()}));
+  camera: (({x, y, z, yaw, pitch}) => [x, y, z, yaw, pitch])(views.camera()),
+  limb: views.panel().limbMode, torso: views.panel().torsoMode,
+  look: views.panel().mouseLook, ended: views.panel().ended}));
 
 const said = (page) => page.$eval('#announce', (p) => p.textContent);
 
@@ -124,7 +124,7 @@ const checks = {
     assert.equal((await controls(page)).ended, 0);
     await page.tap('#end');
     await page.tap('#end-yes');
-    await waitInPage(page, () => Module._papercrowd_ended() === 1, 10000);
+    await waitInPage(page, () => views.panel().ended === 1, 10000);
     assert.match(await page.$eval('#message', (m) => m.textContent), /ended.*Reset/);
     assert.match(await said(page), /ended/);
     const endedAt = await page.evaluate(() => window.probe.frames);
@@ -134,7 +134,7 @@ const checks = {
     const after = await controls(page);
     assert.equal(after.ended, 0);
     assert.deepEqual(after.camera, before.camera);
-    assert.ok(await page.evaluate(() => Module._papercrowd_ticks() < 100));
+    assert.ok(await page.evaluate(() => views.panel().tick < 100));
     assert.equal(await page.$eval('#message', (m) => m.textContent), '');
     assertQuiet(run);
     await run.browser.close();
@@ -154,10 +154,12 @@ const checks = {
     const plotted = () => page.evaluate(() => {
       const p = window.energyPlot;
       let least = Infinity, most = -Infinity;
-      for (let s = 0; s < 3; ++s) {
-        const lows = Module._papercrowd_plot_values(s, 0) / 8;
-        const highs = Module._papercrowd_plot_values(s, 1) / 8;
-        for (let c = 0; c < 2048; ++c) {
+      // The columns drawn, laid out again as drawn (the page is paused).
+      const laid = views.plot(p.windowTicks, p.columns);
+      for (let s = 0; s < laid.seriesCount; ++s) {
+        const lows = laid.lowest[s] / 8;
+        const highs = laid.highest[s] / 8;
+        for (let c = 0; c < laid.columns; ++c) {
           const lo = Module.HEAPF64[lows + c], hi = Module.HEAPF64[highs + c];
           if (isNaN(lo)) continue;
           least = Math.min(least, lo);
@@ -198,8 +200,7 @@ const checks = {
     }
     assert.match(after.summary, /total energy (rose|fell) from -?\d+\.\d J to -?\d+\.\d J; the drives switched once/);
     // Tick 3000 is at 63 s; 10 s later is 476 ticks on.
-    const total = (tick) => page.evaluate((age) => Module._papercrowd_energy(age, 1) +
-                                              Module._papercrowd_energy(age, 2), 30000 - tick);
+    const total = (tick) => page.evaluate((age) => ((s) => s.kinetic + s.potential)(views.sample(age)), 30000 - tick);
     const jump = (await total(3476)) - (await total(3000));
     const said = after.summary.match(/Limbs lower-right, torso other way at 63\.0 s: total ([+−])(\d+\.\d) J over the next 10 s\./);
     assert.ok(said, `the switch is not in the summary: ${after.summary}`);
@@ -256,7 +257,7 @@ const checks = {
 
     // A window the history cannot hold at this step is said so.
     assert.equal(await page.$eval('#window-note', (n) => n.textContent), '');
-    await page.evaluate(() => Module._papercrowd_set_lab(0, 0.001, NaN, NaN, NaN));
+    await page.evaluate(() => views.setLab({scheme: 0, timeStep: 0.001}));
     await page.select('#window', '600');
     await stepBy(page, 1);
     assert.match(await page.$eval('#window-note', (n) => n.textContent), /holds the last 65 s/);
@@ -279,13 +280,13 @@ const checks = {
     assert.ok(other.count > 20);
     assert.ok(Math.hypot(other.x - first.x, other.y - first.y) > 0.1, 'the mark did not move');
     assert.match(await page.$eval('#figure', (p) => p.textContent), /Row 5, column 2/);
-    assert.equal(await page.evaluate(() => Module._papercrowd_energy_record()), 52);
+    assert.equal(await page.evaluate(() => views.panel().energyRecord), 52);
     assert.match(await said(page), /row 5, column 2/);
     // Row 9 holds only columns 0 to 5 on the ball.
     await page.select('#column', '7');
     await page.select('#row', '9');
     assert.equal(await page.$eval('#column', (c) => c.value), '5');
-    assert.equal(await page.evaluate(() => Module._papercrowd_energy_record()), 95);
+    assert.equal(await page.evaluate(() => views.panel().energyRecord), 95);
     await page.click('#mark');
     const none = orange(await runTo(page, 7));
     assert.equal(none.count, 0, 'orange pixels without a mark');
@@ -392,7 +393,7 @@ const checks = {
     await page.click('#pause');
     await press(page, 'F8');
     await press(page, 'F11');
-    assert.deepEqual(await page.evaluate(() => [Module._papercrowd_limb_mode(), Module._papercrowd_torso_mode(),
+    assert.deepEqual(await page.evaluate(() => [views.panel().limbMode, views.panel().torsoMode,
                                                 document.fullscreenElement]), [1, 1, null]);
     assert.match(await said(page), /Torso driven the other way/);
     await page.click('#torso-off');
@@ -412,10 +413,10 @@ const checks = {
 
     // Insert, then Esc: mouse look on and off, each said.
     await press(page, 'Insert');
-    await waitInPage(page, () => Module._papercrowd_mouse_look() === 1, 10000);
+    await waitInPage(page, () => views.panel().mouseLook === 1, 10000);
     await waitInPage(page, () => /Mouse look on/.test(document.getElementById('announce').textContent), 10000);
     await press(page, 'Escape');
-    await waitInPage(page, () => Module._papercrowd_mouse_look() === 0, 10000);
+    await waitInPage(page, () => views.panel().mouseLook === 0, 10000);
     await waitInPage(page, () => /Mouse look off/.test(document.getElementById('announce').textContent), 10000);
 
     // F4 asks, the answer "keep it running" focused; Esc closes the question, back on End.
@@ -424,7 +425,7 @@ const checks = {
                                                 document.activeElement.id]), [false, 'end-no']);
     await press(page, 'Escape');
     assert.deepEqual(await page.evaluate(() => [document.getElementById('end-confirm').hidden,
-                                                document.activeElement.id, Module._papercrowd_ended()]),
+                                                document.activeElement.id, views.panel().ended]),
                      [true, 'end', 0]);
 
     // A mouse drag 60 pixels right on the crowd turns the view right by 0.005 rad per pixel of

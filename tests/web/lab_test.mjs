@@ -69,21 +69,22 @@ async function slide(page, id, value) {
 }
 
 // The lab as the program steps with it: scheme number, step, gravity, gains, drive.
-const lab = (page) => page.evaluate(() => [0, 1, 2, 3, 4].map((k) => Module._papercrowd_lab(k)));
+const lab = (page) => page.evaluate(() => (({scheme, timeStep, gravity, gainScale, driveTorque}) =>
+    [scheme, timeStep, gravity, gainScale, driveTorque])(views.lab()));
 
-const ticks = (page) => page.evaluate(() => Module._papercrowd_ticks());
+const ticks = (page) => page.evaluate(() => views.panel().tick);
 
 async function pauseAndReset(page) {
   await page.click('#pause');
-  await waitInPage(page, () => Module._papercrowd_paused() === 1, 10000);
+  await waitInPage(page, () => views.panel().paused === 1, 10000);
   await page.click('#reset');
-  await waitInPage(page, () => Module._papercrowd_ticks() === 0, 10000);
+  await waitInPage(page, () => views.panel().tick === 0, 10000);
 }
 
 // Every record's angles and momenta against the native lab trace of the same phases.
 async function assertSameAsNative(page, phases, what) {
   const states = await page.evaluate(() => Array.from({length: 100}, (_, r) =>
-      Array.from({length: 26}, (_, k) => Module._papercrowd_state(r, k))));
+      ((f) => [...f.angles, ...f.momenta])(views.figure(r))));
   const native = labTrace(-1, phases);
   assert.equal(native.length, 100);
   const tick = await ticks(page);
@@ -198,11 +199,12 @@ const checks = {
     await page.click('button[data-key="8"]');
     await page.click('button[data-key="10"]');
     await page.click('#pause');
-    await waitInPage(page, () => Module._papercrowd_paused() === 1, 10000);
+    await waitInPage(page, () => views.panel().paused === 1, 10000);
     const set = () => page.evaluate(() => ({
-      lab: [0, 1, 2, 3, 4].map((k) => Module._papercrowd_lab(k)),
-      record: Module._papercrowd_energy_record(), paused: Module._papercrowd_paused(),
-      limb: Module._papercrowd_limb_mode(), torso: Module._papercrowd_torso_mode()}));
+      lab: (({scheme, timeStep, gravity, gainScale, driveTorque}) =>
+    [scheme, timeStep, gravity, gainScale, driveTorque])(views.lab()),
+      record: views.panel().energyRecord, paused: views.panel().paused,
+      limb: views.panel().limbMode, torso: views.panel().torsoMode}));
     const wanted = await set();
     assert.deepEqual(wanted, {lab: [2, 0.002, 1.62, 2, 150], record: 37, paused: 1, limb: 1, torso: -1});
     await waitInPage(page, () => /paused=1/.test(document.getElementById('share').href), 10000);
@@ -249,7 +251,7 @@ const checks = {
     assert.equal(copied, await page.$eval('#share', (a) => a.href));
     assert.match(copied, /gravity=1\.62/);
     const ticksThen = await ticks(page);
-    await waitInPage(page, (t) => Module._papercrowd_ticks() > t + 30, 30000, ticksThen);
+    await waitInPage(page, (t) => views.panel().tick > t + 30, 30000, ticksThen);
     assert.equal(await page.evaluate(() => window.sameDocument), true, 'the page was reloaded');
     // Without the clipboard API (a page served over plain http from another machine), the link
     // is copied all the same.
@@ -343,7 +345,7 @@ const checks = {
       const point = at(places[record]);
       if (how === 'tap') await page.touchscreen.tap(point.x, point.y);
       else await page.mouse.click(point.x, point.y);
-      assert.equal(await page.evaluate(() => Module._papercrowd_energy_record()), record,
+      assert.equal(await page.evaluate(() => views.panel().energyRecord), record,
                    `a ${how} on figure ${record}`);
       assert.match(await shown(page, 'figure'), new RegExp(`Row ${Math.floor(record / 10)}, column ${record % 10}`));
       frame += 2;
@@ -356,7 +358,7 @@ const checks = {
     await page.touchscreen.touchStart(from.x, from.y);
     for (let i = 1; i <= 5; ++i) await page.touchscreen.touchMove(from.x + 8 * i, from.y);
     await page.touchscreen.touchEnd();
-    assert.equal(await page.evaluate(() => Module._papercrowd_energy_record()), 26,
+    assert.equal(await page.evaluate(() => views.panel().energyRecord), 26,
                  'a tap beside the ball or a drag picked a figure');
     assertQuiet(run);
     await run.browser.close();
@@ -372,7 +374,7 @@ const checks = {
   async blowUpIsALesson(context, {page}) {
     await recordPlotText(page);
     await waitForFrames(page, 3);
-    const blownUp = () => page.evaluate(() => Module._papercrowd_figures_blown_up());
+    const blownUp = () => page.evaluate(() => views.panel().figuresBlownUp);
     let blownOnBall = [], plottedBlowsUp = 0;
     const notice = () => page.$eval('#blown-up', (p) => p.hidden ? '' : p.textContent);
     await slide(page, 'lab-step', 0.02);
@@ -380,7 +382,7 @@ const checks = {
     // running crowd, how many depends on the tick the change lands on.
     await page.click('#reset');
     for (const recovery of ['reset', 'demo-values']) {
-      await waitInPage(page, () => Module._papercrowd_figures_blown_up() > 20, 120000);
+      await waitInPage(page, () => views.panel().figuresBlownUp > 20, 120000);
       const frames = await page.evaluate(() => window.probe.frames);
       await waitForFrames(page, frames + 30);  // drawn on
       await waitInPage(page, () => /^\d+ of the 100 figures blew up and vanished/.test(
@@ -389,7 +391,7 @@ const checks = {
       assert.ok(named > 20 && named <= 100, `${named} figures named`);
       if (recovery === 'reset') {
         plottedBlowsUp = await page.evaluate(() => Array.from({length: 96}, (_, r) => r).find(
-            (r) => !Number.isFinite(Module._papercrowd_state(r, 0))));
+            (r) => !Number.isFinite(views.figure(r).angles[0])));
       } else {
         await waitInPage(page, () => window.energyPlot.high > 1e6, 30000);
         await page.evaluate(() => { window.plotText = []; });
@@ -399,7 +401,7 @@ const checks = {
         for (const t of labels) assert.ok(t.from >= 0 && t.to <= t.width, `"${t.text}" is cut`);
         await noticeSeenOnFiveScreens(page);
         blownOnBall = await page.evaluate(() => Array.from({length: 96}, (_, r) => r).filter(
-            (r) => !Number.isFinite(Module._papercrowd_state(r, 0))).slice(0, 8));
+            (r) => !Number.isFinite(views.figure(r).angles[0])).slice(0, 8));
         assert.deepEqual(await orangeOf(page, blownOnBall), blownOnBall.map(() => 0),
                          `the blown-up figures ${blownOnBall} are drawn`);
       }

@@ -8,8 +8,8 @@
 import assert from 'node:assert/strict';
 import {runCheck, assertQuiet, heldFrame, runTo} from './browser.mjs';
 
-const ticks = (page) => page.evaluate(() => Module._papercrowd_ticks());
-const camera = (page) => page.evaluate(() => [0, 1, 2, 3, 4].map((k) => Module._papercrowd_camera(k)));
+const ticks = (page) => page.evaluate(() => views.panel().tick);
+const camera = (page) => page.evaluate(() => (({x, y, z, yaw, pitch}) => [x, y, z, yaw, pitch])(views.camera()));
 
 const checks = {
   // A million single steps sent at once while paused: each frame runs at most a thousand ticks,

@@ -143,11 +143,11 @@ const checks = {
     // Headless Chromium gives Escape no unlocking meaning; the lock ended from the page stands in
     // for the user taking it back.
     await page.evaluate(() => document.exitPointerLock());
-    await waitInPage(page, () => Module._papercrowd_mouse_look() === 0, 10000);
-    const yaw = await page.evaluate(() => Module._papercrowd_camera(3));
+    await waitInPage(page, () => views.panel().mouseLook === 0, 10000);
+    const yaw = await page.evaluate(() => views.camera().yaw);
     for (let x = 255; x >= 200; x -= 5) await page.mouse.move(x, 200);
     await runTo(page, 17);
-    assert.equal(await page.evaluate(() => Module._papercrowd_camera(3)), yaw, 'the pointer still turned the view');
+    assert.equal(await page.evaluate(() => views.camera().yaw), yaw, 'the pointer still turned the view');
     assert.equal(await page.$eval('#message', (m) => m.textContent), '');
     assertQuiet(run);
     await run.browser.close();

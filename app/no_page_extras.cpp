@@ -1,0 +1,3 @@
+#include "page_extras.h"
+
+void startPageExtras(DemoSession& /*session*/) {}

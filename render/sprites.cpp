@@ -1,3 +1,0 @@
-#include "sprites.h"
-
-BodySprite bodySprites[spriteCount];
