@@ -71,8 +71,8 @@ Raises TypeError for another dtype, ValueError for another shape or a value out 
 
 void bindFigure(py::module_& module) {
   module.def("derivatives", &evaluateFigure<FigureOutput::Rates>, py::arg("q"), py::arg("p"),
-             py::arg("row"), py::arg("column"), py::arg("limb_mode") = 0, py::arg("torso_mode") = 0,
-             py::arg("model") = py::none(),
+             py::arg("row"), py::arg("column"), settingArgument(Setting::LimbMode),
+             settingArgument(Setting::TorsoMode), py::arg("model") = py::none(),
              (std::string(R"doc(
 Hamilton's equations of one figure: returns (qdot, pdot), two float64 arrays of shape (13,).
 
@@ -82,8 +82,8 @@ inside Crowd.step returns for this figure.
 )doc") + figureArguments)
                  .c_str());
   module.def("joint_torques", &evaluateFigure<FigureOutput::Torques>, py::arg("q"), py::arg("p"),
-             py::arg("row"), py::arg("column"), py::arg("limb_mode") = 0, py::arg("torso_mode") = 0,
-             py::arg("model") = py::none(),
+             py::arg("row"), py::arg("column"), settingArgument(Setting::LimbMode),
+             settingArgument(Setting::TorsoMode), py::arg("model") = py::none(),
              (std::string(R"doc(
 The figure's joint torques at (q, p): returns (pd, drive), two float64 arrays of shape (13,),
 N m. pd pulls each joint towards target_angle with the stiffness and damping of the model;
