@@ -53,8 +53,7 @@ constexpr double unbounded = std::numeric_limits<double>::infinity();
   X(TorsoMode, "torso_mode", "torso_drive", SettingKind::Integer, "", -1, 1, -1, 1, 0, false,      \
     false, "torso drive turning one way (-1), off (0) or the other way (1)")                       \
   X(Record, "record", nullptr, SettingKind::Integer, "", 0, 99, 0, 99, 0, false, true,             \
-    "the figure's place in the crowd, 10 * row + column, which sets its drives and Torso "         \
-    "damping")
+    "the figure's place, 10 * row + column, which sets its drives and Torso damping")
 
 #define PAPERCROWD_SETTING_ENUMERATOR(id, ...) id,
 enum class Setting : int { PAPERCROWD_RUN_SETTINGS(PAPERCROWD_SETTING_ENUMERATOR) };

@@ -322,7 +322,7 @@ void bindCrowd(py::module_& module) {
   std::string schemes;
   for (const SchemeEntry& entry : schemeTable) {
     schemes +=
-        std::string(schemes.empty() ? "" : ", ") + "\"" + entry.name + "\" (" + entry.doc + ")";
+        std::string(schemes.empty() ? "" : ",\n") + "\"" + entry.name + "\" (" + entry.doc + ")";
   }
   static const std::string stepDoc = R"doc(
 Advance every figure by `ticks` ticks, as the demo's idle tick does.
@@ -354,8 +354,8 @@ Crowd(model=None, scheme=)doc" + std::string(py::repr(settingDefault(Setting::Sc
 Torso at
 -1.57 rad and every other joint at 0. threads: the most threads a tick runs on, 1 or more; 1
 steps on the calling thread alone, None (the default) on every core. The bits are the same for
-every count. model is a Model (None: the demo's); scheme one of
-SCHEMES: )doc" + schemes + R"doc(. A tick
+every count. model is a Model (None: the demo's); scheme one of SCHEMES:
+)doc" + schemes + R"doc(. A tick
 is two steps of time_step seconds in every scheme. The crowd keeps a copy of the model: a
 change to the Model afterwards does not reach it; set crowd.model for that.
 

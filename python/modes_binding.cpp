@@ -92,14 +92,17 @@ vectors: the eigenvectors as columns, shape (26, 26), complex: rows 0..12 the an
   module.def("modes", &figureModesAt, settingArgument(Setting::LimbMode),
              settingArgument(Setting::TorsoMode), py::arg("diagonal") = 0,
              settingArgument(Setting::TimeStep), py::arg("model") = py::none(),
-             settingArgument(Setting::Scheme), R"doc(
+             settingArgument(Setting::Scheme),
+             (R"doc(
 The equilibrium of a figure on the given diagonal and the modes of its linearization there.
 
-limb_mode: 0 or 1; torso_mode: -1, 0 or 1 (as in Crowd.step).
+)doc" + settingDoc(Setting::LimbMode) +
+              ".\n" + settingDoc(Setting::TorsoMode) + R"doc(.
 diagonal: the figure's row + column, 0..18, which picks its drives and Torso damping.
 time_step: seconds per step for the amplification, finite and positive.
 model: a Model; None (the default) is the demo's.
 scheme: the scheme whose tick the amplification is, one of SCHEMES.
 Returns a Modes. Takes about a tenth of a second; holds the GIL.
-)doc");
+)doc")
+                 .c_str());
 }

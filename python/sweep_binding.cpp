@@ -189,7 +189,8 @@ void bindSweep(py::module_& module) {
   // The run settings as the sweeps read them: names, ranges, defaults, and which a lane group
   // shares; and how many cells the widest lanes step side by side.
   py::list settings;
-  for (const RunSetting& entry : runSettings) {
+  for (int i = 0; i < runSettingCount; ++i) {
+    const RunSetting& entry = runSettings[i];
     const bool choice = entry.kind == SettingKind::Choice;
     py::dict setting;
     setting["name"] = entry.name;
@@ -198,13 +199,7 @@ void bindSweep(py::module_& module) {
     setting["unit"] = entry.unit;
     setting["low"] = entry.low;
     setting["high"] = entry.high;
-    if (choice) {
-      setting["default"] = schemeNames[static_cast<int>(entry.defaultValue)];
-    } else if (entry.kind == SettingKind::Integer) {
-      setting["default"] = static_cast<int>(entry.defaultValue);
-    } else {
-      setting["default"] = entry.defaultValue;
-    }
+    setting["default"] = settingDefault(static_cast<Setting>(i));
     setting["in_model"] = entry.inModel;
     setting["each_lane"] = entry.eachLane;
     setting["doc"] = entry.doc;

@@ -162,17 +162,20 @@ def cut_into_tasks(cells, ticks, seconds_per_evaluation, task_seconds):
 
 
 def task_arguments(grid, indices):
-    """What one task needs, as plain lists and arrays: its models and its cells' columns."""
+    """What one task needs, as plain lists and arrays: its models and its cells' columns, each
+    under papercrowd._run_cells's keyword for it."""
     cells = [grid.cells[i] for i in indices]
     used = sorted({cell["model"] for cell in cells})
     local = {model: position for position, model in enumerate(used)}
-    return {
+    arguments = {
         "models": [grid.model_texts[model] for model in used],
         "model": np.array([local[cell["model"]] for cell in cells], dtype=np.int64),
-        "gain_scale": np.array([cell["gain_scale"] for cell in cells], dtype=np.float64),
-        "scheme": [cell["scheme"] for cell in cells],
-        "time_step": np.array([cell["time_step"] for cell in cells], dtype=np.float64),
-        "record": np.array([cell["record"] for cell in cells], dtype=np.int64),
-        "limb_mode": np.array([cell["limb_drive"] for cell in cells], dtype=np.int64),
-        "torso_mode": np.array([cell["torso_drive"] for cell in cells], dtype=np.int64),
     }
+    for name, setting in _SETTINGS.items():
+        column = [cell[name] for cell in cells]
+        if setting["kind"] == "real":
+            column = np.array(column, dtype=np.float64)
+        elif setting["kind"] == "integer":
+            column = np.array(column, dtype=np.int64)
+        arguments[setting["name"]] = column
+    return arguments

@@ -77,11 +77,9 @@ def _seconds_per_evaluation():
     side by side in the lanes, as a task's cells step. The run takes about a millisecond, so one
     descheduling can make it several times longer: the fastest of a few runs is the cost."""
     lanes = _sweep_grid.LANES
-    cells = {"models": [None], "model": np.zeros(lanes, np.int64), "gain_scale": np.ones(lanes),
-             "scheme": [_sweep_grid.CELL_DEFAULTS["scheme"]] * lanes,
-             "time_step": np.full(lanes, _sweep_grid.CELL_DEFAULTS["time_step"]),
-             "record": np.arange(lanes, dtype=np.int64), "limb_mode": np.zeros(lanes, np.int64),
-             "torso_mode": np.zeros(lanes, np.int64)}
+    # The demo's figure at the first records, every other setting at its default.
+    grid = Grid({"record": list(range(lanes))})
+    cells = _sweep_grid.task_arguments(grid, range(lanes))
     ticks = 200
     fastest = math.inf
     for _ in range(5):
