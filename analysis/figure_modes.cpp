@@ -139,8 +139,6 @@ std::complex<double> tickFactor(Scheme scheme, std::complex<double> z) {
   return {p[0], p[1]};
 }
 
-bool isRungeKutta(Scheme scheme) { return scheme != Scheme::SemiImplicitEuler; }
-
 void tickMatrix(StateMatrix& t, Scheme scheme, const StateMatrix& a, double h) {
   using Block = Eigen::Matrix<double, jointCount, jointCount>;
   using Joints = Eigen::Map<Eigen::Matrix<double, jointCount, 1>>;
@@ -218,7 +216,7 @@ std::vector<FigureMode> figureModes(const StateMatrix& a, Scheme scheme, double 
       }
     }
   }
-  if (!isRungeKutta(scheme)) {
+  if (!schemeEntry(scheme).amplifiedByStability) {
     StateMatrix t;
     tickMatrix(t, scheme, a, h);
     matchTickEigenvalues(modes, t);

@@ -51,11 +51,6 @@ void linearize(const FigureModel& model, FigureWorkspace& workspace, StateMatrix
 // and again as (q[0], q[1]); the two agree, since the equation couples no angle with a momentum.
 std::complex<double> tickFactor(Scheme scheme, std::complex<double> z);
 
-// True for the schemes whose tick multiplies every mode of a linear system by R(h lambda): the
-// Runge-Kutta ones (demo, heun, rk4). Semi-implicit Euler treats p and q differently, so what it
-// does to a mode that couples them is not a function of h lambda alone.
-bool isRungeKutta(Scheme scheme);
-
 // T = what one tick of the real scheme does to dx/dt = A x, x = [q; p]: column j is the tick of
 // the j-th unit vector.
 void tickMatrix(StateMatrix& t, Scheme scheme, const StateMatrix& a, double h);
@@ -71,9 +66,9 @@ struct FigureMode {
 };
 
 // Every eigenvalue of A with its vector and its amplification over a tick of two steps of h, most
-// negative real part first (then by imaginary part). The amplification is |R(h lambda)| for a
-// Runge-Kutta scheme; for semi-implicit Euler it is |mu| for the eigenvalue mu of the tick matrix
-// whose eigenvector lies closest to the mode's.
+// negative real part first (then by imaginary part). The amplification is |R(h lambda)| where the
+// scheme's entry says so (a Runge-Kutta scheme); for a scheme that treats p and q apart it is |mu|
+// for the eigenvalue mu of the tick matrix whose eigenvector lies closest to the mode's.
 std::vector<FigureMode> figureModes(const StateMatrix& a, Scheme scheme, double h);
 
 // The largest step h below which no mode grows: every step up to it keeps the spectral radius of

@@ -13,13 +13,15 @@
 // on two threads at once. Any of model, scheme and timeStep may be changed between ticks: the next
 // tick steps with them. About 80 KB: keep it static or on the heap.
 struct Crowd {
-  FigureModel model;                      // the figure every record is, with its gains
-  Scheme scheme;                          // how a tick advances every figure
-  double timeStep;                        // s per step; a tick is two steps
+  FigureModel model;  // the figure every record is, with its gains
+  // A field commented with a run setting's name is that setting (run_settings.h: unit, range,
+  // default and meaning).
+  Scheme scheme;                          // scheme
+  double timeStep;                        // time_step
   FigureState jointAngles[figureCount];   // rad, relative to the parent body
   FigureState jointMomenta[figureCount];  // generalized momenta conjugate to the angles
-  int limbDriveMode;                      // 0 drives diagonals 10..18, 1 diagonals 0..9
-  int torsoDriveMode;                     // -1, 0 or 1: the torso drive's sign
+  int limbDriveMode;                      // limb_mode
+  int torsoDriveMode;                     // torso_mode
   int laneWidth;                          // asked of crowdLaneWidth: 0 (the widest) or 1, 2, 4
   int threads;  // most threads a tick runs on: 0 all the pool's, 1 the calling thread alone
   AppliedForce forces[figureCount];  // per record: the force pushing it every tick, if applied

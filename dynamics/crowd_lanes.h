@@ -14,6 +14,10 @@ struct WatchBlock;
 // extensions steps two figures in plain arrays, and never four. Every width gives every figure the
 // same bits.
 
+// The widest width any build steps at, a multiple of every narrower one: a group of this many
+// neighbours steps whole at every width.
+constexpr int widestLaneWidth = 8;
+
 // The widest width this build runs on this machine: asked of the processor once, on the first
 // call, from whichever thread.
 int widestCrowdLanes();

@@ -6,6 +6,7 @@
 
 #include "crowd_grid.h"
 #include "joint_names.h"
+#include "run_settings.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ constexpr double torsoDampingBase = 3.0;
 constexpr double torsoDampingSlope = 1.0;
 // The torso drive turns the Torso; the limb drive pushes each upper limb the way its pose leans,
 // negative on the right, positive on the left.
-constexpr double driveTorque = 100.0;
+constexpr double driveTorque = runSetting(Setting::DriveTorque).defaultValue;
 constexpr int limbDriveSigns[jointCount] = {0, -1, 0, 0, 1, 0, 0, -1, 0, 0, 1, 0, 0};
 
 // x as the shortest decimal that reads back as it.
@@ -85,7 +86,8 @@ ModelParameters demoParameters() {
   }
   parameters.torsoDampingSlope = torsoDampingSlope;
   parameters.driveTorque = driveTorque;
-  parameters.gravity = Vector3{{0.0, -9.80665, 0.0}};  // standard gravity, downward
+  // Downward: the setting is gravity's downward acceleration.
+  parameters.gravity = Vector3{{0.0, -runSetting(Setting::Gravity).defaultValue, 0.0}};
   return parameters;
 }
 

@@ -25,14 +25,51 @@
 // have h lambda below -2: they grow per step instead of decaying, until the nonlinear coupling
 // holds them. The crowd never settles at the PD pose; each figure stays bounded in a pose of the
 // scheme itself.
-enum class Scheme : int { Demo, Heun, SemiImplicitEuler, Rk4 };
-constexpr int schemeCount = 4;
+//
+// The schemes, each written once: X(enumerator, name, evaluations per tick, tick function, modes,
+// doc). The name is what the tools, the model file and Python take. `modes` is true where one tick
+// multiplies every mode of a linear system by R(h lambda), R what the tick does to dy/dt = lambda y
+// (analysis/figure_modes.h runs the tick to get it); false where the scheme treats p and q apart,
+// so that only the tick's matrix tells a mode's amplification. The enum, the names, the counts and
+// advanceTick are made from this list; a new scheme is one line here and its tick function below.
+#define PAPERCROWD_SCHEMES(X)                                                           \
+  X(Demo, "demo", 3, demoTick, true, "the demo's three-evaluation predictor-corrector") \
+  X(Heun, "heun", 4, heunTick, true, "two whole Heun steps")                            \
+  X(SemiImplicitEuler, "semi-implicit-euler", 4, semiImplicitEulerTick, false,          \
+    "p then q, each by Euler")                                                          \
+  X(Rk4, "rk4", 8, rk4Tick, true, "classic Runge-Kutta")
 
-// Their names, in the order of Scheme, as the tools, the model file and Python take them.
-constexpr const char* schemeNames[schemeCount] = {"demo", "heun", "semi-implicit-euler", "rk4"};
+#define PAPERCROWD_SCHEME_ENUMERATOR(id, ...) id,
+enum class Scheme : int { PAPERCROWD_SCHEMES(PAPERCROWD_SCHEME_ENUMERATOR) };
+#undef PAPERCROWD_SCHEME_ENUMERATOR
 
-// Evaluations of F per tick.
-constexpr int evaluationsPerTick[schemeCount] = {3, 4, 4, 8};
+// One line of the list as data.
+struct SchemeEntry {
+  const char* name;
+  int evaluationsPerTick;     // evaluations of F per tick
+  bool amplifiedByStability;  // every mode's amplification is |R(h lambda)|
+  const char* doc;            // one line on what a tick does
+};
+
+#define PAPERCROWD_SCHEME_ENTRY(id, name, evaluations, tick, modes, doc) \
+  {name, evaluations, modes, doc},
+constexpr SchemeEntry schemeTable[] = {PAPERCROWD_SCHEMES(PAPERCROWD_SCHEME_ENTRY)};
+#undef PAPERCROWD_SCHEME_ENTRY
+
+constexpr int schemeCount = static_cast<int>(sizeof(schemeTable) / sizeof(schemeTable[0]));
+
+// The table's entry of a scheme.
+constexpr const SchemeEntry& schemeEntry(Scheme scheme) {
+  return schemeTable[static_cast<int>(scheme)];
+}
+
+// Their names and evaluations per tick in the order of Scheme, read from the table.
+#define PAPERCROWD_SCHEME_NAME(id, name, ...) name,
+constexpr const char* schemeNames[schemeCount] = {PAPERCROWD_SCHEMES(PAPERCROWD_SCHEME_NAME)};
+#undef PAPERCROWD_SCHEME_NAME
+#define PAPERCROWD_SCHEME_EVALUATIONS(id, name, evaluations, ...) evaluations,
+constexpr int evaluationsPerTick[schemeCount] = {PAPERCROWD_SCHEMES(PAPERCROWD_SCHEME_EVALUATIONS)};
+#undef PAPERCROWD_SCHEME_EVALUATIONS
 
 // The scheme of that name; false (scheme untouched) for a name that is none of them.
 inline bool findScheme(Scheme& scheme, const char* name) {
@@ -150,21 +187,13 @@ void rk4Tick(State& p, State& q, Derivatives& evaluate, H h) {
   rk4Step(p, q, evaluate, h);
 }
 
-// One tick of the given scheme.
+// One tick of the given scheme: a switch over the list, each case that scheme's tick.
+#define PAPERCROWD_SCHEME_CASE(id, name, evaluations, tick, ...) \
+  case Scheme::id:                                               \
+    tick(p, q, evaluate, h);                                     \
+    break;
 template <typename State, typename Derivatives, typename H>
 void advanceTick(Scheme scheme, State& p, State& q, Derivatives evaluate, H h) {
-  switch (scheme) {
-    case Scheme::Demo:
-      demoTick(p, q, evaluate, h);
-      break;
-    case Scheme::Heun:
-      heunTick(p, q, evaluate, h);
-      break;
-    case Scheme::SemiImplicitEuler:
-      semiImplicitEulerTick(p, q, evaluate, h);
-      break;
-    case Scheme::Rk4:
-      rk4Tick(p, q, evaluate, h);
-      break;
-  }
+  switch (scheme) { PAPERCROWD_SCHEMES(PAPERCROWD_SCHEME_CASE) }
 }
+#undef PAPERCROWD_SCHEME_CASE

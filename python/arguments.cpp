@@ -84,13 +84,47 @@ py::array_t<double, py::array::c_style | py::array::forcecast> realArray(const p
   return py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(array);
 }
 
+py::object settingDefault(Setting setting) {
+  const RunSetting& entry = runSetting(setting);
+  switch (entry.kind) {
+    case SettingKind::Choice:
+      return py::str(schemeNames[static_cast<int>(entry.defaultValue)]);
+    case SettingKind::Integer:
+      return py::int_(static_cast<int>(entry.defaultValue));
+    case SettingKind::Real:
+      break;
+  }
+  return py::float_(entry.defaultValue);
+}
+
+py::arg_v settingArgument(Setting setting) {
+  return py::arg(runSetting(setting).name) = settingDefault(setting);
+}
+
+std::string settingDoc(Setting setting) {
+  return std::string(runSetting(setting).name) + ": " + runSetting(setting).doc;
+}
+
+void checkIntegerSetting(Setting setting, long long value) {
+  const RunSetting& entry = runSetting(setting);
+  const long long low = static_cast<long long>(entry.low);
+  const long long high = static_cast<long long>(entry.high);
+  if (value >= low && value <= high) return;
+  // A few values listed ("-1, 0 or 1"), more as a span ("0..99").
+  std::string range = std::to_string(low) + ".." + std::to_string(high);
+  if (high - low <= 3) {
+    range = std::to_string(low);
+    for (long long v = low + 1; v <= high; ++v) {
+      range += (v == high ? " or " : ", ") + std::to_string(v);
+    }
+  }
+  throw py::value_error(std::string(entry.name) + " must be " + range + ", not " +
+                        std::to_string(value));
+}
+
 void checkModes(int limbMode, int torsoMode) {
-  if (limbMode != 0 && limbMode != 1) {
-    throw py::value_error("limb_mode must be 0 or 1, not " + std::to_string(limbMode));
-  }
-  if (torsoMode < -1 || torsoMode > 1) {
-    throw py::value_error("torso_mode must be -1, 0 or 1, not " + std::to_string(torsoMode));
-  }
+  checkIntegerSetting(Setting::LimbMode, limbMode);
+  checkIntegerSetting(Setting::TorsoMode, torsoMode);
 }
 
 void checkGridPlace(int row, int column) {

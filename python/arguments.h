@@ -8,6 +8,7 @@
 #include <string>
 
 #include "figure_state.h"
+#include "run_settings.h"
 #include "time_integration.h"
 
 namespace py = pybind11;
@@ -31,6 +32,14 @@ std::string textArgument(const py::handle& value, const char* name);
 py::array_t<double, py::array::c_style | py::array::forcecast> realArray(const py::handle& value,
                                                                          const char* name);
 
+// A setting's default from the table as a Python value: "demo", 0.0105, 0.
+py::object settingDefault(Setting setting);
+// A setting's keyword with the table's default, for a binding's signature: limb_mode=0.
+py::arg_v settingArgument(Setting setting);
+// A setting's line for a docstring: "limb_mode: limb drives on diagonals 10..18 (0) or 0..9 (1)".
+std::string settingDoc(Setting setting);
+// A whole-number setting within the table's range (ValueError naming it and its range otherwise).
+void checkIntegerSetting(Setting setting, long long value);
 // limb mode 0 or 1, torso mode -1, 0 or 1 (ValueError otherwise).
 void checkModes(int limbMode, int torsoMode);
 // row and column of the 10 x 10 grid, each 0..9.

@@ -367,16 +367,44 @@ std::string describe(PyCrowd& crowd) {
 }  // namespace
 
 void bindCrowd(py::module_& module) {
-  py::class_<PyCrowd>(module, "Crowd", R"doc(
+  // The schemes as the docstring lists them, each with its line from the table.
+  std::string schemes;
+  for (const SchemeEntry& entry : schemeTable) {
+    schemes +=
+        std::string(schemes.empty() ? "" : ",\n") + "\"" + entry.name + "\" (" + entry.doc + ")";
+  }
+  static const std::string stepDoc = R"doc(
+Advance every figure by `ticks` ticks, as the demo's idle tick does.
+
+One tick steps the records in order 0..99, each by two steps of the time step with the
+crowd's scheme and model (three evaluations of the equations of motion under "demo"), with
+its drives set from the two modes and its diagonal. Runs in C++ with the GIL released; the
+crowd's q and p change in place.
+
+Ctrl-C stops it within about 0.1 s, between two ticks, and raises KeyboardInterrupt: the
+crowd is then at a whole tick, and its ticks attribute tells which.
+
+ticks: 0 or more.
+)doc" + settingDoc(Setting::LimbMode) +
+                                     ".\n" + settingDoc(Setting::TorsoMode) + R"doc(.
+time_step: seconds per step for these ticks, finite and positive; None (the default) takes
+  the crowd's time_step.
+
+Raises ValueError for a value outside these and TypeError for an argument of another type
+(ints and numpy integers are integers), before anything changes.
+)doc";
+  static const std::string doc = R"doc(
 A crowd of 100 figures, each 13 rigid bodies, stepped with its own model, scheme and step.
 
-Crowd(model=None, scheme="demo", time_step=0.0105, threads=None): every figure at rest with its
+Crowd(model=None, scheme=)doc" + std::string(py::repr(settingDefault(Setting::Scheme))) +
+                                 ", time_step=" +
+                                 std::string(py::repr(settingDefault(Setting::TimeStep))) +
+                                 R"doc(, threads=None): every figure at rest with its
 Torso at
 -1.57 rad and every other joint at 0. threads: the most threads a tick runs on, 1 or more; 1
 steps on the calling thread alone, None (the default) on every core. The bits are the same for
-every count. model is a Model (None: the demo's); scheme one of
-SCHEMES: "demo" (the demo's three-evaluation predictor-corrector), "heun" (two whole Heun
-steps), "semi-implicit-euler" (p then q, each by Euler), "rk4" (classic Runge-Kutta). A tick
+every count. model is a Model (None: the demo's); scheme one of SCHEMES:
+)doc" + schemes + R"doc(. A tick
 is two steps of time_step seconds in every scheme. The crowd keeps a copy of the model: a
 change to the Model afterwards does not reach it; set crowd.model for that.
 
@@ -397,9 +425,10 @@ crowd with the same state, model, scheme, step, ticks, time and forces (apply_fo
 
 Each Crowd has its own state and workspace: crowds stepped on different threads do not
 disturb each other.
-)doc")
-      .def(py::init(&makeCrowd), py::arg("model") = py::none(), py::arg("scheme") = "demo",
-           py::arg("time_step") = timeStep, py::arg("threads") = py::none(),
+)doc";
+  py::class_<PyCrowd>(module, "Crowd", doc.c_str())
+      .def(py::init(&makeCrowd), py::arg("model") = py::none(), settingArgument(Setting::Scheme),
+           settingArgument(Setting::TimeStep), py::arg("threads") = py::none(),
            "A crowd at rest in the starting pose. ValueError for an unknown scheme, a time_step "
            "that is not finite and positive or threads below 1; TypeError for a model that is not "
            "a Model or an argument of another type.")
@@ -486,30 +515,11 @@ disturb each other.
           },
           "Seconds per step (a tick is two), finite and positive; step and run take it when not "
           "given one.")
-      .def("step", &step, py::arg("ticks") = 1, py::arg("limb_mode") = 0, py::arg("torso_mode") = 0,
-           py::arg("time_step") = py::none(), R"doc(
-Advance every figure by `ticks` ticks, as the demo's idle tick does.
-
-One tick steps the records in order 0..99, each by two steps of the time step with the
-crowd's scheme and model (three evaluations of the equations of motion under "demo"), with
-its drives set from the two modes and its diagonal. Runs in C++ with the GIL released; the
-crowd's q and p change in place.
-
-Ctrl-C stops it within about 0.1 s, between two ticks, and raises KeyboardInterrupt: the
-crowd is then at a whole tick, and its ticks attribute tells which.
-
-ticks: 0 or more.
-limb_mode: 0 drives the limbs of the figures on diagonals 10..18, 1 those on 0..9.
-torso_mode: -1 or 1 turns every Torso's drive one way or the other, 0 switches it off.
-time_step: seconds per step for these ticks, finite and positive; None (the default) takes
-  the crowd's time_step.
-
-Raises ValueError for a value outside these and TypeError for an argument of another type
-(ints and numpy integers are integers), before anything changes.
-)doc")
+      .def("step", &step, py::arg("ticks") = 1, settingArgument(Setting::LimbMode),
+           settingArgument(Setting::TorsoMode), py::arg("time_step") = py::none(), stepDoc.c_str())
       .def("run", &run, py::arg("ticks"), py::arg("every") = 1, py::arg("records") = py::none(),
-           py::arg("limb_mode") = 0, py::arg("torso_mode") = 0, py::arg("time_step") = py::none(),
-           py::arg("energies") = false,
+           settingArgument(Setting::LimbMode), settingArgument(Setting::TorsoMode),
+           py::arg("time_step") = py::none(), py::arg("energies") = false,
            R"doc(
 Step `ticks` ticks, as step() does, and return the trajectory: (t, q, p), or (t, q, p, T, V)
 with energies=True.

@@ -83,8 +83,9 @@ Raises TypeError for another dtype, ValueError for another shape or a value out 
 void bindFigure(py::module_& module) {
   module.def(
       "derivatives", &evaluateFigure<FigureOutput::Rates>, py::arg("q"), py::arg("p"),
-      py::arg("row"), py::arg("column"), py::arg("limb_mode") = 0, py::arg("torso_mode") = 0,
-      py::arg("model") = py::none(), py::arg("force") = py::none(),
+      py::arg("row"), py::arg("column"), settingArgument(Setting::LimbMode),
+      settingArgument(Setting::TorsoMode), py::arg("model") = py::none(),
+      py::arg("force") = py::none(),
       (std::string(R"doc(
 Hamilton's equations of one figure: returns (qdot, pdot), two float64 arrays of shape (13,).
 
@@ -99,8 +100,8 @@ forces J^T F. Exactly what one C++ evaluation inside Crowd.step returns for this
 )doc")
           .c_str());
   module.def("joint_torques", &jointTorques, py::arg("q"), py::arg("p"), py::arg("row"),
-             py::arg("column"), py::arg("limb_mode") = 0, py::arg("torso_mode") = 0,
-             py::arg("model") = py::none(),
+             py::arg("column"), settingArgument(Setting::LimbMode),
+             settingArgument(Setting::TorsoMode), py::arg("model") = py::none(),
              (std::string(R"doc(
 The figure's joint torques at (q, p): returns (pd, drive), two float64 arrays of shape (13,),
 N m. pd pulls each joint towards target_angle with the stiffness and damping of the model;

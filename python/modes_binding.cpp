@@ -76,9 +76,9 @@ equilibrium: the equilibrium's joint angles, rad, shape (13,); the momenta there
 eigenvalues: the 26 eigenvalues lambda (1/s, complex) of the linearization of Hamilton's
   equations there, most negative real part first (then by imaginary part).
 amplification: what one tick (two steps of h) of the scheme multiplies each mode by, |R(h
-  lambda)| for demo, heun and rk4 (for semi-implicit-euler, which treats q and p apart, the
-  |eigenvalue| of the tick's matrix whose vector lies closest to the mode's); above 1 the
-  scheme makes the mode grow.
+  lambda)| for a Runge-Kutta scheme (for one that treats q and p apart, the |eigenvalue| of
+  the tick's matrix whose vector lies closest to the mode's); above 1 the scheme makes the
+  mode grow.
 joints: the joint (index into joint_names) whose angle each mode moves most.
 vectors: the eigenvectors as columns, shape (26, 26), complex: rows 0..12 the angles,
   13..25 the momenta.
@@ -89,16 +89,20 @@ vectors: the eigenvectors as columns, shape (26, 26), complex: rows 0..12 the an
       .def_readonly("amplification", &Modes::amplification)
       .def_readonly("joints", &Modes::joints)
       .def_readonly("vectors", &Modes::vectors);
-  module.def("modes", &figureModesAt, py::arg("limb_mode") = 0, py::arg("torso_mode") = 0,
-             py::arg("diagonal") = 0, py::arg("time_step") = timeStep,
-             py::arg("model") = py::none(), py::arg("scheme") = "demo", R"doc(
+  module.def("modes", &figureModesAt, settingArgument(Setting::LimbMode),
+             settingArgument(Setting::TorsoMode), py::arg("diagonal") = 0,
+             settingArgument(Setting::TimeStep), py::arg("model") = py::none(),
+             settingArgument(Setting::Scheme),
+             (R"doc(
 The equilibrium of a figure on the given diagonal and the modes of its linearization there.
 
-limb_mode: 0 or 1; torso_mode: -1, 0 or 1 (as in Crowd.step).
+)doc" + settingDoc(Setting::LimbMode) +
+              ".\n" + settingDoc(Setting::TorsoMode) + R"doc(.
 diagonal: the figure's row + column, 0..18, which picks its drives and Torso damping.
 time_step: seconds per step for the amplification, finite and positive.
 model: a Model; None (the default) is the demo's.
 scheme: the scheme whose tick the amplification is, one of SCHEMES.
 Returns a Modes. Takes about a tenth of a second; holds the GIL.
-)doc");
+)doc")
+                 .c_str());
 }

@@ -44,7 +44,7 @@ derivatives    one figure's equations of motion (qdot, pdot)
 energy         one figure's kinetic and potential energy
 joint_torques  one figure's PD and drive torques
 modes          one figure's equilibrium, its modes and what a tick of a scheme does to each
-SCHEMES        the schemes' names: demo, heun, semi-implicit-euler, rk4
+SCHEMES        the schemes' names, the demo's first
 sweep          a grid of single-figure runs on Dask, as a pandas table (papercrowd.sweep)
 
 Units: m, kg, s, rad; momenta in kg m^2/s, torques in N m, energy in J.

@@ -12,7 +12,7 @@ FIGURES: int  # 100
 JOINTS: int  # 13
 TIME_STEP: float  # s, the demo's step; a tick is two steps
 DRIVE_TORQUE: float  # N m, the demo's
-SCHEMES: List[str]  # "demo", "heun", "semi-implicit-euler", "rk4"
+SCHEMES: List[str]  # the demo's first
 
 FloatArray = npt.NDArray[np.float64]
 ArrayLike = Union[FloatArray, Sequence[Any]]

@@ -13,6 +13,7 @@
 #include "bindings.h"
 #include "cell_batch.h"
 #include "crowd_grid.h"
+#include "crowd_lanes.h"
 #include "model_file.h"
 #include "without_gil.h"
 
@@ -66,15 +67,10 @@ std::vector<SweepCell> readCells(const std::vector<ModelParameters>& models,
       throw py::value_error("gain_scale must be finite and 0 or more, not " +
                             std::string(py::str(py::float_(cell.gainScale))));
     }
-    if (!findScheme(cell.scheme, scheme[static_cast<size_t>(i)].c_str())) {
-      throw py::value_error("scheme must be demo, heun, semi-implicit-euler or rk4, not '" +
-                            scheme[static_cast<size_t>(i)] + "'");
-    }
+    cell.scheme = schemeNamed(scheme[static_cast<size_t>(i)]);
     cell.timeStep = timeStep.data()[i];
     checkTimeStep(cell.timeStep);
-    if (record.data()[i] < 0 || record.data()[i] >= figureCount) {
-      throw py::value_error("record must be 0..99, not " + std::to_string(record.data()[i]));
-    }
+    checkIntegerSetting(Setting::Record, record.data()[i]);
     cell.record = static_cast<int>(record.data()[i]);
     checkModes(static_cast<int>(limbMode.data()[i]), static_cast<int>(torsoMode.data()[i]));
     cell.limbDriveMode = static_cast<int>(limbMode.data()[i]);
@@ -190,10 +186,32 @@ void bindSweep(py::module_& module) {
     evaluations[schemeNames[scheme]] = evaluationsPerTick[scheme];
   }
   module.attr("_EVALUATIONS_PER_TICK") = evaluations;
-  module.def("_run_cells", &runCells, py::arg("models"), py::arg("model"), py::arg("gain_scale"),
-             py::arg("scheme"), py::arg("time_step"), py::arg("record"), py::arg("limb_mode"),
-             py::arg("torso_mode"), py::arg("ticks"), py::arg("settle_energy"),
-             py::arg("should_stop") = py::none(), R"doc(
+  // The run settings as the sweeps read them: names, ranges, defaults, and which a lane group
+  // shares; and how many cells the widest lanes step side by side.
+  py::list settings;
+  for (int i = 0; i < runSettingCount; ++i) {
+    const RunSetting& entry = runSettings[i];
+    const bool choice = entry.kind == SettingKind::Choice;
+    py::dict setting;
+    setting["name"] = entry.name;
+    setting["grid_name"] = gridName(entry);
+    setting["kind"] = choice ? "choice" : entry.kind == SettingKind::Integer ? "integer" : "real";
+    setting["unit"] = entry.unit;
+    setting["low"] = entry.low;
+    setting["high"] = entry.high;
+    setting["default"] = settingDefault(static_cast<Setting>(i));
+    setting["in_model"] = entry.inModel;
+    setting["each_lane"] = entry.eachLane;
+    setting["doc"] = entry.doc;
+    settings.append(setting);
+  }
+  module.attr("_RUN_SETTINGS") = py::tuple(settings);
+  module.attr("_LANES") = widestLaneWidth;
+  auto keyword = [](Setting setting) { return py::arg(runSetting(setting).name); };
+  module.def("_run_cells", &runCells, py::arg("models"), py::arg("model"),
+             keyword(Setting::GainScale), keyword(Setting::Scheme), keyword(Setting::TimeStep),
+             keyword(Setting::Record), keyword(Setting::LimbMode), keyword(Setting::TorsoMode),
+             py::arg("ticks"), py::arg("settle_energy"), py::arg("should_stop") = py::none(), R"doc(
 One task of papercrowd.sweep (use that): the cells, given column by column, each run for `ticks`
 ticks from the start-up state in C++. models: model-file texts (None: the demo's); the other
 columns hold one entry per cell (scheme by name). Returns a dict of outcome

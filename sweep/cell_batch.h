@@ -9,15 +9,16 @@
 #include "model_parameters.h"
 #include "time_integration.h"
 
-// One cell: the figure at `record` (10 * row + column) of a crowd with these settings.
+// One cell: the figure at `record` of a crowd with these settings, each the run setting named
+// beside it (run_settings.h has its unit, range, default and meaning).
 struct SweepCell {
   int model;           // index into the batch's models
-  double gainScale;    // every PD gain times this (scaleGains)
-  Scheme scheme;       // how a tick advances the figure
-  double timeStep;     // s per step; a tick is two steps
-  int record;          // 0..99: the figure's row and column, which set its drives and Torso damping
-  int limbDriveMode;   // 0 or 1
-  int torsoDriveMode;  // -1, 0 or 1
+  double gainScale;    // gain_scale (scaleGains)
+  Scheme scheme;       // scheme
+  double timeStep;     // time_step
+  int record;          // record
+  int limbDriveMode;   // limb_mode
+  int torsoDriveMode;  // torso_mode
 };
 
 // What became of a cell's figure.

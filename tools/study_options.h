@@ -7,39 +7,20 @@
 
 #include "model_file.h"
 #include "options.h"
+#include "run_settings.h"
 #include "time_integration.h"
 
-constexpr OptionSpec limbModeOption = {"--limb-mode",
-                                       ValueKind::Integer,
-                                       "M",
-                                       0,
-                                       1,
-                                       nullptr,
-                                       "0",
-                                       0,
-                                       false,
-                                       "limb drives on diagonals 10..18 (0) or 0..9 (1)"};
-
-constexpr OptionSpec torsoModeOption = {
-    "--torso-mode",
-    ValueKind::Integer,
-    "T",
-    -1,
-    1,
-    nullptr,
-    "0",
-    0,
-    false,
-    "torso drive turning one way (-1), off (0) or the other way (1)"};
-
-// A positive number below 1e9 as the shortest "I.FFF" text (at most 17 decimals) that reads back
-// as it, made at compile time so that an option's default can be a constant of the dynamics.
+// A number of magnitude below 1e9 as the shortest "I.FFF" text (at most 17 decimals) that reads
+// back as it, made at compile time so that an option's default can be a constant of the dynamics.
 struct DecimalText {
   char chars[32];
 };
 
-constexpr DecimalText decimalText(double x) {
+constexpr DecimalText decimalText(double value) {
   DecimalText text = {};
+  int at = 0;
+  if (value < 0) text.chars[at++] = '-';
+  const double x = value < 0 ? -value : value;
   long long scale = 1;
   long long scaled = 0;
   int decimals = 0;
@@ -51,7 +32,6 @@ constexpr DecimalText decimalText(double x) {
   int count = 0;
   for (long long rest = scaled; rest > 0 || count <= decimals; rest /= 10)
     digits[count++] = static_cast<char>('0' + rest % 10);
-  int at = 0;
   for (int i = count - 1; i >= 0; --i) {
     text.chars[at++] = digits[i];
     if (i == decimals && decimals > 0) text.chars[at++] = '.';
@@ -59,21 +39,18 @@ constexpr DecimalText decimalText(double x) {
   return text;
 }
 
-// The default is the dynamics' timeStep, the demo's fixed step: at it the tools' output is the
-// demo's arithmetic to the bit.
-inline constexpr DecimalText timeStepText = decimalText(timeStep);
+// A setting's name as the tools spell it, "--kebab-case" of its snake_case, made at compile time.
+struct OptionName {
+  char chars[48];
+};
 
-constexpr OptionSpec timeStepOption = {
-    "--time-step",
-    ValueKind::Real,
-    "H",
-    1e-6,
-    0.1,
-    nullptr,
-    timeStepText.chars,
-    0,
-    false,
-    "seconds per step, two steps a tick (the default is the demo's)"};
+constexpr OptionName optionName(const RunSetting& setting) {
+  OptionName option = {};
+  option.chars[0] = option.chars[1] = '-';
+  int at = 2;
+  for (const char* c = setting.name; *c != '\0'; ++c) option.chars[at++] = *c == '_' ? '-' : *c;
+  return option;
+}
 
 // The scheme names as the option reader's choices, "demo|heun|...", made at compile time from the
 // dynamics' own list.
@@ -92,16 +69,48 @@ constexpr SchemeChoices joinSchemeNames() {
 }
 inline constexpr SchemeChoices schemeChoices = joinSchemeNames();
 
-constexpr OptionSpec schemeOption = {"--scheme",
-                                     ValueKind::Text,
-                                     "NAME",
-                                     0,
-                                     0,
-                                     schemeChoices.chars,
-                                     schemeNames[static_cast<int>(Scheme::Demo)],
-                                     0,
-                                     false,
-                                     "how a tick (two steps of H) advances each figure"};
+// A setting's text as read from the command line and shown by --help: its name, and its default as
+// the shortest decimal (a scheme's by name).
+struct SettingText {
+  OptionName name;
+  DecimalText defaultValue;
+};
+
+constexpr SettingText settingText(Setting setting) {
+  return {optionName(runSetting(setting)), decimalText(runSetting(setting).defaultValue)};
+}
+
+inline constexpr SettingText limbModeText = settingText(Setting::LimbMode);
+inline constexpr SettingText torsoModeText = settingText(Setting::TorsoMode);
+inline constexpr SettingText timeStepText = settingText(Setting::TimeStep);
+inline constexpr SettingText schemeText = settingText(Setting::Scheme);
+
+// The tools' option for a setting: its name, kind, range, default and help from the table; the
+// value's name in --help is the tool's own.
+constexpr OptionSpec settingOption(Setting setting, const SettingText& text,
+                                   const char* valueName) {
+  const RunSetting& entry = runSetting(setting);
+  const bool choice = entry.kind == SettingKind::Choice;
+  return {text.name.chars,
+          choice                               ? ValueKind::Text
+          : entry.kind == SettingKind::Integer ? ValueKind::Integer
+                                               : ValueKind::Real,
+          valueName,
+          choice ? 0 : entry.low,
+          choice ? 0 : entry.high,
+          choice ? schemeChoices.chars : nullptr,
+          choice ? schemeNames[static_cast<int>(entry.defaultValue)] : text.defaultValue.chars,
+          0,
+          false,
+          entry.doc};
+}
+
+constexpr OptionSpec limbModeOption = settingOption(Setting::LimbMode, limbModeText, "M");
+constexpr OptionSpec torsoModeOption = settingOption(Setting::TorsoMode, torsoModeText, "T");
+// The default is the dynamics' timeStep, the demo's fixed step: at it the tools' output is the
+// demo's arithmetic to the bit.
+constexpr OptionSpec timeStepOption = settingOption(Setting::TimeStep, timeStepText, "H");
+constexpr OptionSpec schemeOption = settingOption(Setting::Scheme, schemeText, "NAME");
 
 constexpr OptionSpec modelOption = {"--model",
                                     ValueKind::Text,

@@ -16,8 +16,9 @@ double bounded(double wanted, double current, const double range[2]) {
 }  // namespace
 
 LabSettings demoLabSettings() {
-  const ModelParameters demo = demoParameters();
-  return {Scheme::Demo, timeStep, -demo.gravity[1], 1.0, demo.driveTorque};
+  auto demo = [](Setting setting) { return runSetting(setting).defaultValue; };
+  return {static_cast<Scheme>(static_cast<int>(demo(Setting::Scheme))), demo(Setting::TimeStep),
+          demo(Setting::Gravity), demo(Setting::GainScale), demo(Setting::DriveTorque)};
 }
 
 LabSettings boundedLabSettings(const LabSettings& wanted, const LabSettings& current) {

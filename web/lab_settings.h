@@ -3,6 +3,7 @@
 // The page's lab: what a class may change on the running crowd. The figure is the demo's with its
 // gains scaled, its gravity and its drives' size set; the scheme and the step are the crowd's.
 
+#include "run_settings.h"
 #include "time_integration.h"
 
 struct Crowd;
@@ -16,12 +17,15 @@ struct LabSettings {
   double driveTorque;  // N m, the size of every drive that is on
 };
 
-// What the sliders span. A step of 0.02 s, or the gains three times the demo's, blows the demo's
-// crowd up within seconds: the lesson of a step too large for its gains and scheme.
-constexpr double labTimeStepRange[2] = {0.001, 0.02};
-constexpr double labGravityRange[2] = {0, 25};
-constexpr double labGainScaleRange[2] = {0, 3};
-constexpr double labDriveTorqueRange[2] = {0, 300};
+// What the sliders span: the settings' lab ranges (run_settings.h).
+constexpr double labTimeStepRange[2] = {runSetting(Setting::TimeStep).labLow,
+                                        runSetting(Setting::TimeStep).labHigh};
+constexpr double labGravityRange[2] = {runSetting(Setting::Gravity).labLow,
+                                       runSetting(Setting::Gravity).labHigh};
+constexpr double labGainScaleRange[2] = {runSetting(Setting::GainScale).labLow,
+                                         runSetting(Setting::GainScale).labHigh};
+constexpr double labDriveTorqueRange[2] = {runSetting(Setting::DriveTorque).labLow,
+                                           runSetting(Setting::DriveTorque).labHigh};
 
 // The demo's own: its scheme, step, gravity, gains and drives.
 LabSettings demoLabSettings();

@@ -9,6 +9,7 @@ import numbers
 import os
 import sys
 
+from papercrowd import _sweep_grid
 from papercrowd import sweep as sweeping
 
 PROGRAM = "papercrowd.sweep"
@@ -88,8 +89,8 @@ def _parser():
                     "process), and write the table as CSV and a picture of the outcomes.",
         epilog="A grid file holds {\"grid\": {FIELD: [VALUES...], ...}} and may set \"ticks\" and "
                "\"settle_energy\" (no other key); in TOML, a [grid] table. FIELD is a "
-               "papercrowd.Model field or gain_scale, scheme, time_step, record, limb_drive, "
-               "torso_drive (help(papercrowd.sweep)). The grid's axes are the file's, in its "
+               "papercrowd.Model field or " + ", ".join(_sweep_grid.CELL_DEFAULTS) +
+               " (help(papercrowd.sweep)). The grid's axes are the file's, in its "
                "order, then the --axis options: an --axis of a field the file has replaces that "
                "axis's values in its place, one of a new field is added after the file's. "
                "Example: --axis time_step=0.005,0.01,0.02 --axis scheme=demo,rk4. With --store "
@@ -196,7 +197,9 @@ def _settings(options, settings):
 def _write(options, table, axes):
     """The CSV and, over the numeric axes, the picture; what was written, for the summary."""
     table.to_csv(options.csv, index=False)
-    numeric = [key for key in axes if key in ("gain_scale", "time_step", "record")
+    numeric_settings = [name for name, setting in _sweep_grid._SETTINGS.items()
+                        if setting["kind"] != "choice"]
+    numeric = [key for key in axes if key in numeric_settings
                or all(isinstance(v, (int, float)) and not isinstance(v, bool) for v in axes[key])]
     others = [key for key in axes if key not in numeric[:2] and len(axes[key]) > 1]
     if not numeric or table.empty:

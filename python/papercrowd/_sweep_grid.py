@@ -11,16 +11,14 @@ SCHEMES = tuple(papercrowd.SCHEMES)
 # Evaluations of the equations of motion per tick, by scheme: what a cell's run costs.
 EVALUATIONS_PER_TICK = papercrowd._EVALUATIONS_PER_TICK
 
-# The settings of a cell that are not fields of the model, with their defaults: the demo's figure
-# at record 0 (diagonal 0), whose drives are off under the modes 0.
-CELL_DEFAULTS = {
-    "gain_scale": 1.0,
-    "scheme": "demo",
-    "time_step": 0.0105,
-    "record": 0,
-    "limb_drive": 0,
-    "torso_drive": 0,
-}
+# The run settings of a cell that are not fields of the model, as the module's table has them, by
+# their grid names.
+_SETTINGS = {setting["grid_name"]: setting for setting in papercrowd._RUN_SETTINGS
+             if not setting["in_model"]}
+
+# Their defaults: the demo's figure at record 0 (diagonal 0), whose drives are off under the
+# modes 0.
+CELL_DEFAULTS = {name: setting["default"] for name, setting in _SETTINGS.items()}
 
 
 def model_fields():
@@ -39,24 +37,31 @@ def _is_number(value):
 
 def _check_setting(key, value):
     """ValueError naming the key when the value is not one the setting takes."""
-    if key == "scheme":
+    setting = _SETTINGS[key]
+    low, high = setting["low"], setting["high"]
+    if setting["kind"] == "choice":
         if value not in SCHEMES:
             raise ValueError(f"grid field 'scheme': {value!r} is none of {', '.join(SCHEMES)}")
     elif key == "time_step":
         if not _is_number(value) or not math.isfinite(value) or value <= 0:
             raise ValueError(f"grid field 'time_step': must be finite and positive (s), not {value!r}")
-    elif key == "gain_scale":
-        if not _is_number(value) or not math.isfinite(value) or value < 0:
-            raise ValueError(f"grid field 'gain_scale': must be finite and 0 or more, not {value!r}")
-    elif key == "record":
-        if not _is_integer(value) or not 0 <= value <= 99:
-            raise ValueError(f"grid field 'record': must be an integer 0..99, not {value!r}")
-    elif key == "limb_drive":
-        if not _is_integer(value) or value not in (0, 1):
-            raise ValueError(f"grid field 'limb_drive': must be 0 or 1, not {value!r}")
-    elif key == "torso_drive":
-        if not _is_integer(value) or value not in (-1, 0, 1):
-            raise ValueError(f"grid field 'torso_drive': must be -1, 0 or 1, not {value!r}")
+    elif setting["kind"] == "real":
+        if not _is_number(value) or not math.isfinite(value) or not low <= value <= high:
+            raise ValueError(f"grid field '{key}': must be finite and {low:g} or more, "
+                             f"not {value!r}")
+    elif setting["kind"] == "integer":
+        if not _is_integer(value) or not low <= value <= high:
+            raise ValueError(f"grid field '{key}': must be {_integer_range(low, high)}, "
+                             f"not {value!r}")
+
+
+def _integer_range(low, high):
+    """A few values listed ("-1, 0 or 1"), more as a span ("an integer 0..99")."""
+    low, high = int(low), int(high)
+    if high - low > 3:
+        return f"an integer {low}..{high}"
+    values = [str(v) for v in range(low, high + 1)]
+    return ", ".join(values[:-1]) + " or " + values[-1]
 
 
 def _model_with(fields):
@@ -112,20 +117,24 @@ class Grid:
         return {key: [cell[key] for cell in self.cells] for key in self.axes}
 
 
+# The settings a lane group shares, and those each lane may have its own, in the table's order.
+_SHARED = [name for name, setting in _SETTINGS.items() if not setting["each_lane"]]
+_OWN = [name for name, setting in _SETTINGS.items() if setting["each_lane"]]
+
+
 def sharing_order(cell):
     """Cells that may share lanes (the same model, gain scale, scheme and drive modes; the step and
     the record may differ) next to each other."""
-    return (cell["model"], cell["gain_scale"], cell["scheme"], cell["limb_drive"],
-            cell["torso_drive"], cell["time_step"], cell["record"])
+    return (cell["model"], *(cell[name] for name in _SHARED), *(cell[name] for name in _OWN))
 
 
 # Cells in a group of lanes at the widest width a machine runs, a multiple of every narrower one.
-LANES = 8
+LANES = papercrowd._LANES
 
 
 def lane_key(cell):
     """What cells must share to step side by side in lanes."""
-    return sharing_order(cell)[:5]
+    return sharing_order(cell)[:1 + len(_SHARED)]
 
 
 def cut_into_tasks(cells, ticks, seconds_per_evaluation, task_seconds):
@@ -153,17 +162,20 @@ def cut_into_tasks(cells, ticks, seconds_per_evaluation, task_seconds):
 
 
 def task_arguments(grid, indices):
-    """What one task needs, as plain lists and arrays: its models and its cells' columns."""
+    """What one task needs, as plain lists and arrays: its models and its cells' columns, each
+    under papercrowd._run_cells's keyword for it."""
     cells = [grid.cells[i] for i in indices]
     used = sorted({cell["model"] for cell in cells})
     local = {model: position for position, model in enumerate(used)}
-    return {
+    arguments = {
         "models": [grid.model_texts[model] for model in used],
         "model": np.array([local[cell["model"]] for cell in cells], dtype=np.int64),
-        "gain_scale": np.array([cell["gain_scale"] for cell in cells], dtype=np.float64),
-        "scheme": [cell["scheme"] for cell in cells],
-        "time_step": np.array([cell["time_step"] for cell in cells], dtype=np.float64),
-        "record": np.array([cell["record"] for cell in cells], dtype=np.int64),
-        "limb_mode": np.array([cell["limb_drive"] for cell in cells], dtype=np.int64),
-        "torso_mode": np.array([cell["torso_drive"] for cell in cells], dtype=np.int64),
     }
+    for name, setting in _SETTINGS.items():
+        column = [cell[name] for cell in cells]
+        if setting["kind"] == "real":
+            column = np.array(column, dtype=np.float64)
+        elif setting["kind"] == "integer":
+            column = np.array(column, dtype=np.int64)
+        arguments[setting["name"]] = column
+    return arguments

@@ -6,13 +6,8 @@
 
 Every key of the grid is an axis with a list of values; the cells are every combination. A key is
 a field of papercrowd.Model (the model's value replaced by each of the axis's values; an array
-field takes whole arrays), or one of
-    gain_scale   every PD gain times this, 0 or more (default 1)
-    scheme       demo, heun, semi-implicit-euler or rk4 (default demo)
-    time_step    s per step, finite and positive (default 0.0105)
-    record       the figure's place in the crowd, 10 * row + column, 0..99 (default 0)
-    limb_drive   the limb drive mode, 0 or 1 (default 0)
-    torso_drive  the torso drive mode, -1, 0 or 1 (default 0)
+field takes whole arrays), or one of the run settings (scheme one of papercrowd.SCHEMES)
+RUN SETTINGS
 Each cell's figure starts in the demo's start-up state (at rest) and runs `ticks` ticks in C++,
 exactly as that record of papercrowd.Crowd stepped alone would. The table has one row per cell
 (in the grid's order, the first key slowest): the axes, then
@@ -49,6 +44,11 @@ from papercrowd._sweep_picture import cell_state, draw_table  # noqa: F401 (part
 from papercrowd._sweep_store import StoreMismatch
 from papercrowd._sweep_tasks import VersionMismatch
 
+# The run settings' lines of the docstring, from the module's table.
+__doc__ = __doc__.replace("RUN SETTINGS\n", "".join(
+    f"    {name:<12} {setting['doc']} (default {setting['default']})\n"
+    for name, setting in _sweep_grid._SETTINGS.items()))
+
 IN_PROCESS = "in-process"
 # A task runs about this long, so that the engine's cost per task (about a millisecond) stays small.
 TASK_SECONDS = 0.3
@@ -77,17 +77,17 @@ def _seconds_per_evaluation():
     side by side in the lanes, as a task's cells step. The run takes about a millisecond, so one
     descheduling can make it several times longer: the fastest of a few runs is the cost."""
     lanes = _sweep_grid.LANES
-    cells = {"models": [None], "model": np.zeros(lanes, np.int64), "gain_scale": np.ones(lanes),
-             "scheme": ["demo"] * lanes, "time_step": np.full(lanes, 0.0105),
-             "record": np.arange(lanes, dtype=np.int64), "limb_mode": np.zeros(lanes, np.int64),
-             "torso_mode": np.zeros(lanes, np.int64)}
+    # The demo's figure at the first records, every other setting at its default.
+    grid = Grid({"record": list(range(lanes))})
+    cells = _sweep_grid.task_arguments(grid, range(lanes))
     ticks = 200
     fastest = math.inf
     for _ in range(5):
         start = time.perf_counter()
         papercrowd._run_cells(ticks=ticks, settle_energy=0.0, **cells)
         fastest = min(fastest, time.perf_counter() - start)
-    return fastest / (lanes * ticks * _sweep_grid.EVALUATIONS_PER_TICK["demo"])
+    evaluations = _sweep_grid.EVALUATIONS_PER_TICK[_sweep_grid.CELL_DEFAULTS["scheme"]]
+    return fastest / (lanes * ticks * evaluations)
 
 
 def _check_workers(client):

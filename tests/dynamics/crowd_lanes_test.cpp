@@ -13,6 +13,7 @@
 #include "dense_oracle.h"
 #include "figure_step.h"
 #include "lane_group_step.h"
+#include "scheme_cases.h"
 #include "test_states.h"
 
 namespace {
@@ -99,12 +100,6 @@ void pushSome(Crowd& crowd) {
   }
 }
 
-std::string schemeAndWidth(const ::testing::TestParamInfo<std::tuple<Scheme, int>>& info) {
-  std::string name = schemeNames[static_cast<int>(std::get<0>(info.param))];
-  for (char& c : name) c = c == '-' ? '_' : c;
-  return name + "_" + std::to_string(std::get<1>(info.param)) + "Lanes";
-}
-
 class CrowdLanes : public ::testing::TestWithParam<std::tuple<Scheme, int>> {};
 
 // Each scheme at each width steps every figure of a crowd with a model of its own to the bits of
@@ -167,12 +162,7 @@ TEST_P(CrowdLanes, PushesMoveTheirOwnFiguresAloneWithTheOneFigureBits) {
   EXPECT_GE(movedByPush, 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(SchemesAndWidths, CrowdLanes,
-                         ::testing::Combine(::testing::Values(Scheme::Demo, Scheme::Heun,
-                                                              Scheme::SemiImplicitEuler,
-                                                              Scheme::Rk4),
-                                            ::testing::Values(1, 2, 4, 8)),
-                         schemeAndWidth);
+INSTANTIATE_TEST_SUITE_P(SchemesAndWidths, CrowdLanes, schemesAndWidths(), schemeAndWidth);
 
 // Angles at the edges of the table's direct lookup, which the wide lanes take in vector
 // instructions for every lane at once: just inside and just outside 2^30 - 1 whole turns, beyond

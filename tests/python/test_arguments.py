@@ -5,6 +5,8 @@ import pickle
 import numpy as np
 import pytest
 
+from conftest import SOURCE_DIR
+
 GOOD = dict(ticks=1, limb_mode=0, torso_mode=0, time_step=0.0105)
 
 STEP_CASES = [
@@ -198,3 +200,28 @@ def test_a_figure_call_refuses_what_is_not_a_model(papercrowd, function):
     args = (q, p) if function == "energy" else (q, p, 0, 0)
     with pytest.raises(TypeError, match="model must be a papercrowd.Model, not dict"):
         getattr(papercrowd, function)(*args, model={"gravity": 1.0})
+
+
+def test_the_stubs_defaults_are_the_run_settings_table(papercrowd):
+    """Every keyword of the typed stub named after a run setting defaults to the table's value."""
+    import ast
+
+    stubs = sorted((SOURCE_DIR / "python").rglob("*.pyi"))
+    assert stubs, "no stub under python/"
+    defaults = {setting["name"]: setting["default"] for setting in papercrowd._RUN_SETTINGS}
+    checked = set()
+    for stub in stubs:
+        for node in ast.walk(ast.parse(stub.read_text(encoding="utf-8"))):
+            if not isinstance(node, ast.FunctionDef):
+                continue
+            arguments = node.args.args + node.args.kwonlyargs
+            values = [None] * (len(node.args.args) - len(node.args.defaults)) + node.args.defaults
+            values += node.args.kw_defaults
+            for argument, value in zip(arguments, values):
+                if value is None or argument.arg not in defaults:
+                    continue
+                given = ast.literal_eval(value)
+                if given is not None:  # None: the crowd's own, as step's time_step
+                    assert given == defaults[argument.arg], (stub.name, node.name, argument.arg)
+                    checked.add(argument.arg)
+    assert checked >= {"scheme", "time_step", "limb_mode", "torso_mode"}

@@ -97,6 +97,37 @@ def test_a_bad_grid_is_refused_naming_the_field(papercrowd, grid, field):
         papercrowd.sweep(grid, 10, client="in-process")
 
 
+# Axes whose cells may step side by side in lanes (each lane its own step and record), and axes
+# whose every value needs lanes of its own: the model, the gains, the scheme and the drive modes.
+@pytest.mark.parametrize("axis,values,keys", [
+    ("time_step", [0.004, 0.01, 0.03], 1),
+    ("record", [0, 5, 99], 1),
+    ("scheme", ["demo", "rk4"], 2),
+    ("gain_scale", [0.5, 1.0, 2.0], 3),
+    ("limb_drive", [0, 1], 2),
+    ("torso_drive", [-1, 0, 1], 3),
+    ("gravity", [9.8, 2.5], 2),
+])
+def test_cells_share_lanes_across_steps_and_records_alone(papercrowd, axis, values, keys):
+    from papercrowd import _sweep_grid
+
+    grid = _sweep_grid.Grid({axis: values, "time_step": [0.005, 0.01]} if axis != "time_step"
+                            else {axis: values})
+    assert len({_sweep_grid.lane_key(cell) for cell in grid.cells}) == keys
+
+
+def test_a_task_takes_the_cells_of_a_lane_key_in_whole_groups_of_eight(papercrowd):
+    from papercrowd import _sweep_grid
+
+    grid = _sweep_grid.Grid({"record": list(range(20)), "limb_drive": [0, 1]})
+    # Every cell costs a whole task's time but for a tiny share: tasks close at each group.
+    tasks = _sweep_grid.cut_into_tasks(grid.cells, ticks=1, seconds_per_evaluation=1.0,
+                                       task_seconds=5.0)
+    assert [len(task) for task in tasks] == [8, 8, 4, 8, 8, 4]
+    for task in tasks:
+        assert len({_sweep_grid.lane_key(grid.cells[i]) for i in task}) == 1
+
+
 @pytest.mark.parametrize("ticks", [0, -1, 2.5])
 def test_ticks_must_be_a_whole_positive_number(papercrowd, ticks):
     with pytest.raises(ValueError, match="ticks"):

@@ -18,6 +18,7 @@
 #include "figure_step.h"
 #include "forward_dynamics.h"
 #include "initial_momenta.h"
+#include "scheme_cases.h"
 
 namespace {
 
@@ -86,12 +87,6 @@ std::vector<SweepCell> mixedCells(Scheme scheme) {
     }
   }
   return cells;
-}
-
-std::string schemeAndWidth(const ::testing::TestParamInfo<std::tuple<Scheme, int>>& info) {
-  std::string name = schemeNames[static_cast<int>(std::get<0>(info.param))];
-  for (char& c : name) c = c == '-' ? '_' : c;
-  return name + "_" + std::to_string(std::get<1>(info.param)) + "Lanes";
 }
 
 class CellBatch : public ::testing::TestWithParam<std::tuple<Scheme, int>> {};
@@ -178,11 +173,6 @@ TEST(CellBatchStop, GivesUpWhenAskedAndOtherwiseChangesNothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(SchemesAndWidths, CellBatch,
-                         ::testing::Combine(::testing::Values(Scheme::Demo, Scheme::Heun,
-                                                              Scheme::SemiImplicitEuler,
-                                                              Scheme::Rk4),
-                                            ::testing::Values(1, 2, 4, 8)),
-                         schemeAndWidth);
+INSTANTIATE_TEST_SUITE_P(SchemesAndWidths, CellBatch, schemesAndWidths(), schemeAndWidth);
 
 }  // namespace

@@ -72,6 +72,9 @@ const ParticularRefusal particularRefusals[] = {
     {MODES_PROGRAM, "--torso-mode 1.5", "--torso-mode"},
     {MODES_PROGRAM, "--energy -3", "--energy"},
     {MODES_PROGRAM, "limb-mode 0", "limb-mode"},
+    {MODES_PROGRAM, "--time-step 0.2", "--time-step"},
+    {LONG_RUN_PROGRAM, "--time-step 0", "--time-step"},
+    {TRACE_PROGRAM, "--scheme euler", "--scheme"},
 };
 
 std::string nameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }

@@ -19,6 +19,7 @@
 #include "general_dynamics.h"
 #include "joint_names.h"
 #include "run_program.h"
+#include "scheme_cases.h"
 #include "test_states.h"
 #include "time_integration.h"
 
@@ -379,18 +380,12 @@ TEST_P(ModesOfRungeKuttaScheme, AmplificationIsTheGrowthOverOneRealTick) {
   }
 }
 
-static std::string schemeTestName(const ::testing::TestParamInfo<Scheme>& info) {
-  std::string name = schemeNames[static_cast<int>(info.param)];
-  for (char& c : name) c = c == '-' ? '_' : c;
-  return name;
+static std::string schemeName(const ::testing::TestParamInfo<Scheme>& info) {
+  return schemeTestName(info.param);
 }
-INSTANTIATE_TEST_SUITE_P(Schemes, ModesOfScheme,
-                         ::testing::Values(Scheme::Demo, Scheme::Heun, Scheme::SemiImplicitEuler,
-                                           Scheme::Rk4),
-                         schemeTestName);
-INSTANTIATE_TEST_SUITE_P(Schemes, ModesOfRungeKuttaScheme,
-                         ::testing::Values(Scheme::Demo, Scheme::Heun, Scheme::Rk4),
-                         schemeTestName);
+INSTANTIATE_TEST_SUITE_P(Schemes, ModesOfScheme, ::testing::ValuesIn(allSchemes()), schemeName);
+INSTANTIATE_TEST_SUITE_P(Schemes, ModesOfRungeKuttaScheme, ::testing::ValuesIn(allSchemes(true)),
+                         schemeName);
 
 // T + V against the dense Hamiltonian (kinetic energy from a mass matrix built body by body,
 // heights from world poses), which differs only by the table's trigonometry.
