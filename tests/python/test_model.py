@@ -251,7 +251,7 @@ def test_modes_are_what_the_modes_tool_prints(papercrowd, tmp_path, limb_mode, t
 def test_stub_names_what_the_module_has(papercrowd):
     import ast
 
-    stub = ast.parse((SOURCE_DIR / "python" / "papercrowd.pyi").read_text())
+    stub = ast.parse((SOURCE_DIR / "python" / "papercrowd" / "__init__.pyi").read_text())
     declared, members = set(), {}
     for node in stub.body:
         if isinstance(node, (ast.ClassDef, ast.FunctionDef)):
