@@ -6,10 +6,11 @@ import numbers
 import numpy as np
 
 import papercrowd
+from papercrowd import _papercrowd
 
 SCHEMES = tuple(papercrowd.SCHEMES)
 # Evaluations of the equations of motion per tick, by scheme: what a cell's run costs.
-EVALUATIONS_PER_TICK = papercrowd._EVALUATIONS_PER_TICK
+EVALUATIONS_PER_TICK = _papercrowd._EVALUATIONS_PER_TICK
 
 # The settings of a cell that are not fields of the model, with their defaults: the demo's figure
 # at record 0 (diagonal 0), whose drives are off under the modes 0.
