@@ -2,6 +2,7 @@
 #include "bindings.h"
 #include "parallel_for.h"
 #include "version.h"
+#include "without_gil.h"
 
 // papercrowd._papercrowd, which the package papercrowd (papercrowd/__init__.py) re-exports.
 PYBIND11_MODULE(_papercrowd, module) {
@@ -25,6 +26,7 @@ Units: m, kg, s, rad; momenta in kg m^2/s, torques in N m, energy in J.
   module.attr("__version__") = PAPERCROWD_VERSION;
   // Every crowd's step spreads its figures over the machine's cores.
   setPoolThreads(0);
+  watchInterpreter();
   bindModel(module);
   bindCrowd(module);
   bindFigure(module);

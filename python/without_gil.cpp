@@ -1,9 +1,44 @@
 #include "without_gil.h"
 
 #include <cxxabi.h>
+#include <pybind11/pybind11.h>
+#include <pythread.h>
 #include <unistd.h>
 
+#include <atomic>
+
+namespace py = pybind11;
+
 namespace {
+
+// threading.main_thread()'s id: Python's main thread, the one that runs signal handlers. Read at
+// import, which may happen on any thread (threading knows the main one), and again in the child
+// after each fork, where the forking thread becomes the main one. A process that first imports
+// threading on another thread than its main one would name that thread: Python itself imports
+// threading on its main thread in any ordinary program.
+std::atomic<unsigned long> mainThreadIdent{0};
+
+void recordMainThread() {
+  mainThreadIdent =
+      py::module_::import("threading").attr("main_thread")().attr("ident").cast<unsigned long>();
+}
+
+#if PY_VERSION_HEX < 0x030D0000
+// Before 3.13 Python tells whether it shuts down only to a thread holding the GIL
+// (sys.is_finalizing()). Its exit handlers run first in the shutdown, once every non-daemon thread
+// has ended, the last registered first: from ours (registered at import) on, the interpreter counts
+// as shutting down here. A thread that an exit handler registered before the import starts, and
+// that steps a crowd, would stop at its first piece of work: no program of ours does that.
+std::atomic<bool> exitHandlersRan{false};
+#endif
+
+bool interpreterShutsDown() {
+#if PY_VERSION_HEX >= 0x030D0000
+  return Py_IsFinalizing() != 0;
+#else
+  return exitHandlersRan;
+#endif
+}
 
 // A thread that must never return to Python sleeps here until the process ends.
 [[noreturn]] void parkForGood() {
@@ -16,7 +51,7 @@ namespace {
 // first, and the unwinding Python starts to end the thread caught, for a shutdown that begins
 // while the thread waits for the GIL.
 void takeGilBack(PyThreadState* state, bool mainThread) {
-  if (!mainThread && _Py_IsFinalizing()) {
+  if (!mainThread && interpreterShutsDown()) {
     parkForGood();
   }
   try {
@@ -28,8 +63,19 @@ void takeGilBack(PyThreadState* state, bool mainThread) {
 
 }  // namespace
 
+void watchInterpreter() {
+  recordMainThread();
+  const py::module_ os = py::module_::import("os");
+  if (py::hasattr(os, "register_at_fork")) {  // Python 3.7 on
+    os.attr("register_at_fork")(py::arg("after_in_child") = py::cpp_function(&recordMainThread));
+  }
+#if PY_VERSION_HEX < 0x030D0000
+  py::module_::import("atexit").attr("register")(py::cpp_function([] { exitHandlersRan = true; }));
+#endif
+}
+
 WithoutGil::WithoutGil()
-    : mainThread(_PyOS_IsMainThread() != 0),
+    : mainThread(PyThread_get_thread_ident() == mainThreadIdent),
       nextCheck(std::chrono::steady_clock::now() + signalCheckInterval),
       state(PyEval_SaveThread()) {}
 
@@ -39,7 +85,7 @@ void WithoutGil::holdGil() { takeGilBack(state, mainThread); }
 
 bool WithoutGil::interrupted() {
   if (!mainThread) {
-    if (_Py_IsFinalizing()) {
+    if (interpreterShutsDown()) {
       parkForGood();
     }
     return false;
