@@ -12,15 +12,16 @@ namespace py = pybind11;
 namespace {
 
 // threading.main_thread()'s id: Python's main thread, the one that runs signal handlers. Read at
-// import, which may happen on any thread (threading knows the main one), and again in the child
-// after each fork, where the forking thread becomes the main one. A process that first imports
-// threading on another thread than its main one would name that thread: Python itself imports
-// threading on its main thread in any ordinary program.
-std::atomic<unsigned long> mainThreadIdent{0};
+// import, which may happen on any thread, and again in the child after each fork, where the forking
+// thread becomes the main one. threading takes for main the thread that first imports it: the
+// main one, unless a thread started through _thread, not threading, imports it first.
+// Python 3.6 gives a thread's id as a long, later ones as an unsigned long.
+using ThreadIdent = decltype(PyThread_get_thread_ident());
+std::atomic<ThreadIdent> mainThreadIdent{0};
 
 void recordMainThread() {
   mainThreadIdent =
-      py::module_::import("threading").attr("main_thread")().attr("ident").cast<unsigned long>();
+      py::module_::import("threading").attr("main_thread")().attr("ident").cast<ThreadIdent>();
 }
 
 #if PY_VERSION_HEX < 0x030D0000
