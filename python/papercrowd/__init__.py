@@ -18,8 +18,8 @@ __version__ = _papercrowd.__version__
 
 
 def __getattr__(name):
-    """papercrowd.sweep, imported on first use: `import papercrowd` needs neither its standard
-    modules nor, later, pandas or Dask."""
+    """papercrowd.sweep, imported on first use, so that `import papercrowd` loads the compiled
+    module alone."""
     if name == "sweep":
         return _importlib.import_module("papercrowd.sweep")
     raise AttributeError(f"module 'papercrowd' has no attribute '{name}'")
