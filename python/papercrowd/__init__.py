@@ -8,7 +8,8 @@ except ModuleNotFoundError as error:
     if error.name != "numpy":
         raise
     raise ImportError("papercrowd needs numpy, which this Python lacks: install it "
-                      "(apt-get install python3-numpy, or pip install numpy)", name="numpy") from None
+                      "(apt-get install python3-numpy, or pip install numpy)",
+                      name="numpy") from None
 
 from papercrowd import _papercrowd
 from papercrowd._papercrowd import *  # noqa: F401,F403

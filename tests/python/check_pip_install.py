@@ -29,7 +29,8 @@ def main(source_dir, scratch_dir, build_python, build_python_dir):
         return 1 if os.environ.get("CI") == "true" else SKIP
     source = scratch / "source"
     shutil.copytree(source_dir, source, ignore=LEFT_OUT)
-    env = dict(os.environ, CMAKE_BUILD_PARALLEL_LEVEL=os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL", "2"))
+    env = dict(os.environ)
+    env.setdefault("CMAKE_BUILD_PARALLEL_LEVEL", "2")
     env.pop("PYTHONPATH", None)
     installed = run([venv / "bin" / "python", "-m", "pip", "install", "--no-build-isolation",
                      "--no-index", "--no-cache-dir", str(source)], env=env)

@@ -49,7 +49,7 @@ def test_each_cell_is_its_figure_in_a_crowd_stepped_alone(papercrowd, grid, cell
     from papercrowd.sweep import Outcome
 
     table = papercrowd.sweep.sweep(grid, TICKS, outcome=Outcome(settle_energy=SETTLE),
-                             client="in-process")
+                                   client="in-process")
     assert len(table) == cells
     # Rows in the grid's order, the first field slowest.
     first = list(grid)[0]
@@ -70,7 +70,7 @@ def test_the_table_has_cells_of_every_outcome(papercrowd):
     from papercrowd.sweep import Outcome
 
     table = papercrowd.sweep.sweep(PLACES, TICKS, outcome=Outcome(settle_energy=SETTLE),
-                             client="in-process")
+                                   client="in-process")
     # Some blow up, some settle, some stay bounded and moving.
     assert 0 < table["finite"].sum() < len(table)
     assert 0 < table["settled"].sum() < table["finite"].sum()
@@ -123,7 +123,7 @@ def test_the_command_line_writes_the_table_and_a_picture(papercrowd, tmp_path, n
     assert run.returncode == 0, run.stderr
     written = pandas.read_csv(tmp_path / "out.csv")
     expected = papercrowd.sweep.sweep({"time_step": [0.005, 0.03], "record": [0, 57]}, 40,
-                                client="in-process")
+                                      client="in-process")
     assert list(written.columns) == list(expected.columns)
     assert list(written["finite"]) == [True, True, False, False]
     assert np.array_equal(written["max_abs_p"], expected["max_abs_p"])
@@ -350,7 +350,8 @@ def test_a_client_killed_mid_study_loses_only_the_cells_in_flight(papercrowd, tm
     kept = papercrowd.sweep.read_store(tmp_path / "study.sqlite")
     fresh = papercrowd.sweep.sweep(grid, ticks, client="in-process")
     assert 0 < len(kept) < len(fresh)
-    resumed = papercrowd.sweep.sweep(grid, ticks, client="in-process", store=tmp_path / "study.sqlite")
+    resumed = papercrowd.sweep.sweep(grid, ticks, client="in-process",
+                                     store=tmp_path / "study.sqlite")
     assert resumed.equals(fresh)
 
 
@@ -364,7 +365,7 @@ def test_axes_from_the_command_line_replace_the_files_in_place_or_come_after(pap
                   "--in-process", cwd=tmp_path)
     assert run.returncode == 0, run.stderr
     expected = papercrowd.sweep.sweep({"time_step": [0.005, 0.03], "record": [1],
-                                 "torso_drive": [-1, 1]}, 40, client="in-process")
+                                       "torso_drive": [-1, 1]}, 40, client="in-process")
     written = pandas.read_csv(tmp_path / "sweep.csv", float_precision="round_trip")
     assert list(written.columns) == list(expected.columns)
     assert written.equals(expected)

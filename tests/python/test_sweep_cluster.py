@@ -122,7 +122,7 @@ def test_a_bad_grid_is_refused_before_any_task_reaches_the_cluster(papercrowd, c
     with distributed.get_task_stream(client) as tasks:
         with pytest.raises(ValueError, match="'scheme'"):
             papercrowd.sweep.sweep({"time_step": [0.01] * 50, "scheme": ["rk4", "rk5"]}, TICKS,
-                             client=client)
+                                   client=client)
         # The same grid, mended, does reach it: the stream sees tasks.
         papercrowd.sweep.sweep({"time_step": [0.01] * 2, "scheme": ["rk4"]}, 5, client=client)
     assert {task["key"].split("-")[0] for task in tasks.data} == {"run_task"}
@@ -140,7 +140,7 @@ def test_the_command_line_shows_a_progress_bar_on_a_terminal_only(papercrowd, tm
     command = [sys.executable, "-m", "papercrowd.sweep", "--axis", "time_step=0.005,0.03",
                "--axis", "record=0,57", "--ticks", "40"]
     expected = papercrowd.sweep.sweep({"time_step": [0.005, 0.03], "record": [0, 57]}, 40,
-                                client="in-process")
+                                      client="in-process")
     runs = {}
     for where in ("terminal", "redirected"):
         folder = tmp_path / where
