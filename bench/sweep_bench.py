@@ -65,7 +65,7 @@ def cells_per_second(grid, client, cpu=None):
             cpu["crowd"] = min(cpu.get("crowd", crowd_cpu), crowd_cpu)
             before = workers_cpu_seconds(client)
         start = time.perf_counter()
-        papercrowd.sweep(grid, OPTIONS.ticks, client=client, progress=False)
+        papercrowd.sweep.sweep(grid, OPTIONS.ticks, client=client, progress=False)
         best = max(best, cells / (time.perf_counter() - start))
         if cpu is not None:
             spent = (workers_cpu_seconds(client) - before) / (cells * OPTIONS.ticks)

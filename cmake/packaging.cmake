@@ -77,10 +77,9 @@ else()
                                   WORLD_READ WORLD_EXECUTE)
   install(PROGRAMS ${launcher} DESTINATION bin)
   install(TARGETS ${study_tools} RUNTIME DESTINATION bin)
-  # The Python module with its stub, where Debian's python3 looks.
+  # The Python package, where Debian's python3 looks: its compiled part beside its Python parts.
   if(TARGET papercrowd_python)
-    install(TARGETS papercrowd_python LIBRARY DESTINATION lib/python3/dist-packages)
-    install(FILES ${PROJECT_SOURCE_DIR}/python/papercrowd.pyi DESTINATION lib/python3/dist-packages)
+    install(TARGETS papercrowd_python LIBRARY DESTINATION lib/python3/dist-packages/papercrowd)
     install(FILES ${python_parts_sources} DESTINATION lib/python3/dist-packages/papercrowd)
     install(FILES ${PROJECT_SOURCE_DIR}/docs/python.md ${PROJECT_SOURCE_DIR}/docs/python-step-size.png
                   ${PROJECT_SOURCE_DIR}/docs/python-torso-drive-energy.png

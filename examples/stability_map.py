@@ -15,7 +15,7 @@ import argparse
 import numpy as np
 
 import papercrowd
-from papercrowd.sweep import Outcome, draw_table
+from papercrowd.sweep import Outcome, draw_table, sweep
 
 # Settled: kinetic energy below 50 mJ over the last tenth of the run, against the tens of joules
 # of a figure that swings.
@@ -55,8 +55,7 @@ def main():
         import distributed
 
         client = distributed.Client(options.scheduler)
-    table = papercrowd.sweep(grid, options.ticks, Outcome(settle_energy=SETTLE_ENERGY),
-                             client=client)
+    table = sweep(grid, options.ticks, Outcome(settle_energy=SETTLE_ENERGY), client=client)
 
     table["modes_stable"] = [modes_stable(s, g, h) for s, g, h in
                              zip(table["scheme"], table["gain_scale"], table["time_step"])]

@@ -111,7 +111,7 @@ bool taskStopRequested(void* context) {
   stop.nextPoll = now + shouldStopInterval;
   bool stopping = false;
   stop.released.withGil([&] {
-    PyObject* const answer = PyObject_CallNoArgs(stop.shouldStop.ptr());
+    PyObject* const answer = PyObject_CallObject(stop.shouldStop.ptr(), nullptr);
     if (answer == nullptr) {
       stop.pythonError = stopping = true;
       return;

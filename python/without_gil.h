@@ -31,6 +31,10 @@
 // Ctrl-C stops a loop within this and one piece of work.
 constexpr std::chrono::milliseconds signalCheckInterval{50};
 
+// Called once as the module is imported, with the GIL held: learns which thread is Python's main
+// one and when the interpreter begins to shut down (see without_gil.cpp).
+void watchInterpreter();
+
 struct WithoutGil {
   WithoutGil();
   ~WithoutGil();

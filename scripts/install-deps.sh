@@ -11,8 +11,9 @@ demo_packages=(
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libxtst-dev libxfixes-dev
   xvfb xauth x11-utils imagemagick
 )
-# The rest of the build and the tests. clang-tools-14 brings clang-cl, lld and llvm the linker and
-# librarian of the MSVC-mode compile check.
+# The rest of the build and the tests, with the Python headers and what pip needs to install the
+# Python package into a venv offline (its build backend setuptools, with wheel). clang-tools-14
+# brings clang-cl, lld and llvm the linker and librarian of the MSVC-mode compile check.
 packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xdotool x11-apps
@@ -25,6 +26,7 @@ packages=(
   libpng-dev desktop-file-utils help2man man-db
   emscripten chromium python3 python3-markdown
   pybind11-dev python3-numpy python3-pytest python3-matplotlib
+  python3-dev python3-venv python3-pip python3-setuptools python3-wheel
   python3-distributed python3-pandas python3-psutil openssl lintian
 )
 # npm installs the browser tests' node modules; a node that brings its own npm needs no package.

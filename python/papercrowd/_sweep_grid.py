@@ -6,14 +6,15 @@ import numbers
 import numpy as np
 
 import papercrowd
+from papercrowd import _papercrowd
 
 SCHEMES = tuple(papercrowd.SCHEMES)
 # Evaluations of the equations of motion per tick, by scheme: what a cell's run costs.
-EVALUATIONS_PER_TICK = papercrowd._EVALUATIONS_PER_TICK
+EVALUATIONS_PER_TICK = _papercrowd._EVALUATIONS_PER_TICK
 
 # The run settings of a cell that are not fields of the model, as the module's table has them, by
 # their grid names.
-_SETTINGS = {setting["grid_name"]: setting for setting in papercrowd._RUN_SETTINGS
+_SETTINGS = {setting["grid_name"]: setting for setting in _papercrowd._RUN_SETTINGS
              if not setting["in_model"]}
 
 # Their defaults: the demo's figure at record 0 (diagonal 0), whose drives are off under the
@@ -129,7 +130,7 @@ def sharing_order(cell):
 
 
 # Cells in a group of lanes at the widest width a machine runs, a multiple of every narrower one.
-LANES = papercrowd._LANES
+LANES = _papercrowd._LANES
 
 
 def lane_key(cell):

@@ -5,6 +5,7 @@ On a Dask worker a task asks, about every 0.1 s between batches of ticks, whethe
 wanted: a task its client cancelled (or abandoned) and a task on a worker that is closing give up
 at once, so that an interrupted study leaves no worker computing for nobody."""
 import papercrowd
+from papercrowd import _papercrowd
 
 
 class VersionMismatch(RuntimeError):
@@ -39,7 +40,7 @@ def run_task(version, indices, arguments, ticks, settle_energy):
         raise VersionMismatch(
             f"this worker has papercrowd {papercrowd.__version__}, the sweep needs {version}")
     should_stop = _unwanted_on_this_worker()
-    outcome = papercrowd._run_cells(ticks=ticks, settle_energy=settle_energy,
+    outcome = _papercrowd._run_cells(ticks=ticks, settle_energy=settle_energy,
                                     should_stop=should_stop, **arguments)
     if outcome is None:
         # Nobody waits for these cells here: let the scheduler place them again, if anywhere.

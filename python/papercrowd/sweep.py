@@ -1,8 +1,8 @@
 """papercrowd.sweep: a grid of single-figure runs, one per cell, on Dask or in this process.
 
-    import papercrowd
-    table = papercrowd.sweep({"time_step": [0.005, 0.01, 0.02], "scheme": ["demo", "rk4"]},
-                             ticks=2000, store="study.sqlite")
+    from papercrowd.sweep import sweep
+    table = sweep({"time_step": [0.005, 0.01, 0.02], "scheme": ["demo", "rk4"]},
+                  ticks=2000, store="study.sqlite")
 
 Every key of the grid is an axis with a list of values; the cells are every combination. A key is
 a field of papercrowd.Model (the model's value replaced by each of the axis's values; an array
@@ -32,13 +32,12 @@ import sys
 import tempfile
 import threading
 import time
-import types
 from dataclasses import dataclass
 
 import numpy as np
 
 import papercrowd
-from papercrowd import _sweep_grid, _sweep_store, _sweep_tasks
+from papercrowd import _papercrowd, _sweep_grid, _sweep_store, _sweep_tasks
 from papercrowd._sweep_grid import Grid, SCHEMES
 from papercrowd._sweep_picture import cell_state, draw_table  # noqa: F401 (part of the module)
 from papercrowd._sweep_store import StoreMismatch
@@ -84,7 +83,7 @@ def _seconds_per_evaluation():
     fastest = math.inf
     for _ in range(5):
         start = time.perf_counter()
-        papercrowd._run_cells(ticks=ticks, settle_energy=0.0, **cells)
+        _papercrowd._run_cells(ticks=ticks, settle_energy=0.0, **cells)
         fastest = min(fastest, time.perf_counter() - start)
     evaluations = _sweep_grid.EVALUATIONS_PER_TICK[_sweep_grid.CELL_DEFAULTS["scheme"]]
     return fastest / (lanes * ticks * evaluations)
@@ -347,15 +346,6 @@ def main(argv=None):
 
     return _sweep_command.main(argv)
 
-
-class _CallableModule(types.ModuleType):
-    """papercrowd.sweep(grid, ticks, ...) calls the function of that name."""
-
-    def __call__(self, *args, **kwargs):
-        return sweep(*args, **kwargs)
-
-
-sys.modules[__name__].__class__ = _CallableModule
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -448,7 +448,7 @@ TEST_F(DebInstalled, PythonModuleImportsAndStepsTheCrowd) {
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<std::string> lines = splitLines(run.out);
   ASSERT_EQ(lines.size(), 2u) << run.out;
-  EXPECT_EQ(lines[0].rfind("/usr/lib/python3/dist-packages/papercrowd.", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[0], "/usr/lib/python3/dist-packages/papercrowd/__init__.py");
   const ProgramRun built = runProgram(buildTrace, "--ticks 1");
   ASSERT_FALSE(splitLines(built.out).empty());
   std::vector<std::string> records;
@@ -462,7 +462,7 @@ TEST_F(DebInstalled, PythonModuleImportsAndStepsTheCrowd) {
 TEST_F(DebInstalled, PythonSweepRunsAGrid) {
   const ProgramRun run =
       runProgram("cd /tmp && env -u PYTHONPATH /usr/bin/python3",
-                 "-B -c 'import papercrowd; t = papercrowd.sweep({\"record\": [0, 57]}, 3, "
+                 "-B -c 'import papercrowd; t = papercrowd.sweep.sweep({\"record\": [0, 57]}, 3, "
                  "client=\"in-process\"); print(len(t), list(t[\"finite\"]))'");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "2 [True, True]\n");

@@ -208,7 +208,8 @@ def test_the_stubs_defaults_are_the_run_settings_table(papercrowd):
 
     stubs = sorted((SOURCE_DIR / "python").rglob("*.pyi"))
     assert stubs, "no stub under python/"
-    defaults = {setting["name"]: setting["default"] for setting in papercrowd._RUN_SETTINGS}
+    defaults = {setting["name"]: setting["default"]
+                for setting in papercrowd._papercrowd._RUN_SETTINGS}
     checked = set()
     for stub in stubs:
         for node in ast.walk(ast.parse(stub.read_text(encoding="utf-8"))):

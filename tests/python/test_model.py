@@ -251,7 +251,7 @@ def test_modes_are_what_the_modes_tool_prints(papercrowd, tmp_path, limb_mode, t
 def test_stub_names_what_the_module_has(papercrowd):
     import ast
 
-    stub = ast.parse((SOURCE_DIR / "python" / "papercrowd.pyi").read_text())
+    stub = ast.parse((SOURCE_DIR / "python" / "papercrowd" / "__init__.pyi").read_text())
     declared, members = set(), {}
     for node in stub.body:
         if isinstance(node, (ast.ClassDef, ast.FunctionDef)):
@@ -261,12 +261,9 @@ def test_stub_names_what_the_module_has(papercrowd):
         if isinstance(node, ast.ClassDef):
             members[node.name] = {item.name for item in node.body
                                   if isinstance(item, ast.FunctionDef)}
-        if isinstance(node, ast.ClassDef) and node.name == "_Sweep":
-            sweep_names = {item.target.id if isinstance(item, ast.AnnAssign) else item.name
-                           for item in node.body
-                           if isinstance(item, (ast.ClassDef, ast.FunctionDef, ast.AnnAssign))}
+        if isinstance(node, ast.ImportFrom) and node.module == "papercrowd":
+            declared.update(alias.asname for alias in node.names)
     declared.discard("FloatArray")
-    declared.discard("_Sweep")
     # papercrowd.sweep is imported on first use, so dir() lists it only after.
     public = ({name for name in dir(papercrowd) if not name.startswith("_")} |
               {"__version__", "sweep"})
@@ -274,6 +271,3 @@ def test_stub_names_what_the_module_has(papercrowd):
     for cls in ("Crowd", "Model", "Modes"):
         have = {name for name in dir(getattr(papercrowd, cls)) if not name.startswith("_")}
         assert members[cls] - {"__init__"} == have, cls
-    sweep_names -= {"__call__"}
-    assert {name for name in sweep_names if not hasattr(papercrowd.sweep, name)} == set()
-    assert callable(papercrowd.sweep)

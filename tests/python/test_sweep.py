@@ -48,8 +48,8 @@ SCHEMES_AND_MODELS = {"scheme": ["demo", "heun", "semi-implicit-euler", "rk4"],
 def test_each_cell_is_its_figure_in_a_crowd_stepped_alone(papercrowd, grid, cells):
     from papercrowd.sweep import Outcome
 
-    table = papercrowd.sweep(grid, TICKS, outcome=Outcome(settle_energy=SETTLE),
-                             client="in-process")
+    table = papercrowd.sweep.sweep(grid, TICKS, outcome=Outcome(settle_energy=SETTLE),
+                                   client="in-process")
     assert len(table) == cells
     # Rows in the grid's order, the first field slowest.
     first = list(grid)[0]
@@ -69,8 +69,8 @@ def test_each_cell_is_its_figure_in_a_crowd_stepped_alone(papercrowd, grid, cell
 def test_the_table_has_cells_of_every_outcome(papercrowd):
     from papercrowd.sweep import Outcome
 
-    table = papercrowd.sweep(PLACES, TICKS, outcome=Outcome(settle_energy=SETTLE),
-                             client="in-process")
+    table = papercrowd.sweep.sweep(PLACES, TICKS, outcome=Outcome(settle_energy=SETTLE),
+                                   client="in-process")
     # Some blow up, some settle, some stay bounded and moving.
     assert 0 < table["finite"].sum() < len(table)
     assert 0 < table["settled"].sum() < table["finite"].sum()
@@ -94,7 +94,7 @@ def test_the_table_has_cells_of_every_outcome(papercrowd):
 ])
 def test_a_bad_grid_is_refused_naming_the_field(papercrowd, grid, field):
     with pytest.raises(ValueError, match=f"'{field}'"):
-        papercrowd.sweep(grid, 10, client="in-process")
+        papercrowd.sweep.sweep(grid, 10, client="in-process")
 
 
 # Axes whose cells may step side by side in lanes (each lane its own step and record), and axes
@@ -131,7 +131,7 @@ def test_a_task_takes_the_cells_of_a_lane_key_in_whole_groups_of_eight(papercrow
 @pytest.mark.parametrize("ticks", [0, -1, 2.5])
 def test_ticks_must_be_a_whole_positive_number(papercrowd, ticks):
     with pytest.raises(ValueError, match="ticks"):
-        papercrowd.sweep({"record": [0]}, ticks, client="in-process")
+        papercrowd.sweep.sweep({"record": [0]}, ticks, client="in-process")
 
 
 def run_cli(*args, cwd):
@@ -153,8 +153,8 @@ def test_the_command_line_writes_the_table_and_a_picture(papercrowd, tmp_path, n
     run = run_cli(name, "--in-process", "--csv", "out.csv", "--picture", "out.png", cwd=tmp_path)
     assert run.returncode == 0, run.stderr
     written = pandas.read_csv(tmp_path / "out.csv")
-    expected = papercrowd.sweep({"time_step": [0.005, 0.03], "record": [0, 57]}, 40,
-                                client="in-process")
+    expected = papercrowd.sweep.sweep({"time_step": [0.005, 0.03], "record": [0, 57]}, 40,
+                                      client="in-process")
     assert list(written.columns) == list(expected.columns)
     assert list(written["finite"]) == [True, True, False, False]
     assert np.array_equal(written["max_abs_p"], expected["max_abs_p"])
@@ -198,13 +198,13 @@ def test_the_command_line_answers_help_and_refuses_bad_input_in_one_line(tmp_pat
 
 def test_numpy_integers_are_ticks_and_a_client_must_be_one_of_the_three(papercrowd):
     grid = {"record": [0, 57]}
-    assert papercrowd.sweep(grid, np.int64(30), client="in-process").equals(
-        papercrowd.sweep(grid, 30, client="in-process"))
+    assert papercrowd.sweep.sweep(grid, np.int64(30), client="in-process").equals(
+        papercrowd.sweep.sweep(grid, 30, client="in-process"))
     with pytest.raises(ValueError, match="client must be None, 'in-process' or a "
                                          "distributed.Client, not 'inprocess'"):
-        papercrowd.sweep(grid, 30, client="inprocess")
+        papercrowd.sweep.sweep(grid, 30, client="inprocess")
     with pytest.raises(TypeError, match="client must be .* not int"):
-        papercrowd.sweep(grid, 30, client=3)
+        papercrowd.sweep.sweep(grid, 30, client=3)
 
 
 # A small study for the store: twelve cells in several tasks, some blowing up (NaN energies).
@@ -230,10 +230,10 @@ def test_a_store_keeps_the_cells_and_a_rerun_runs_only_those_it_lacks(papercrowd
     import sqlite3
 
     store = tmp_path / "study.sqlite"
-    fresh = papercrowd.sweep(STUDY, TICKS, client="in-process")
+    fresh = papercrowd.sweep.sweep(STUDY, TICKS, client="in-process")
     assert fresh["kinetic_energy"].isna().any(), "a blown-up cell's NaN must survive the store"
     ran = counting_tasks(papercrowd, monkeypatch)
-    first = papercrowd.sweep(STUDY, TICKS, client="in-process", store=store)
+    first = papercrowd.sweep.sweep(STUDY, TICKS, client="in-process", store=store)
     assert sorted(ran) == list(range(12))
     assert first.equals(fresh)
     assert papercrowd.sweep.read_store(store).equals(fresh)
@@ -242,11 +242,11 @@ def test_a_store_keeps_the_cells_and_a_rerun_runs_only_those_it_lacks(papercrowd
         connection.execute("DELETE FROM cells WHERE cell IN (0, 3, 4, 9, 11)")
     assert len(papercrowd.sweep.read_store(store)) == 7
     ran.clear()
-    again = papercrowd.sweep(STUDY, TICKS, client="in-process", store=store)
+    again = papercrowd.sweep.sweep(STUDY, TICKS, client="in-process", store=store)
     assert sorted(ran) == [0, 3, 4, 9, 11]
     assert again.equals(fresh)
     ran.clear()
-    assert papercrowd.sweep(STUDY, TICKS, client="in-process", store=store).equals(fresh)
+    assert papercrowd.sweep.sweep(STUDY, TICKS, client="in-process", store=store).equals(fresh)
     assert ran == []
 
 
@@ -261,9 +261,9 @@ def test_a_store_of_another_study_is_refused_and_left_alone(papercrowd, tmp_path
     from papercrowd.sweep import Outcome, StoreMismatch
 
     store = tmp_path / "study.sqlite"
-    papercrowd.sweep(STUDY, TICKS, client="in-process", store=store)
+    papercrowd.sweep.sweep(STUDY, TICKS, client="in-process", store=store)
     with pytest.raises(StoreMismatch, match=says):
-        papercrowd.sweep(grid, ticks, Outcome(settle), client="in-process", store=store)
+        papercrowd.sweep.sweep(grid, ticks, Outcome(settle), client="in-process", store=store)
     assert len(papercrowd.sweep.read_store(store)) == 12
 
 
@@ -271,16 +271,16 @@ def test_a_store_of_another_version_or_no_store_at_all_is_refused(papercrowd, tm
     import sqlite3
 
     store = tmp_path / "study.sqlite"
-    papercrowd.sweep(STUDY, 5, client="in-process", store=store)
+    papercrowd.sweep.sweep(STUDY, 5, client="in-process", store=store)
     with sqlite3.connect(store) as connection:
         connection.execute("UPDATE study SET value = '0.0.1' WHERE key = 'version'")
     with pytest.raises(ValueError, match="another version"):
-        papercrowd.sweep(STUDY, 5, client="in-process", store=store)
+        papercrowd.sweep.sweep(STUDY, 5, client="in-process", store=store)
     text = tmp_path / "notes.txt"
     text.write_text("not a database, and it stays as it is\n" * 100)
     for path in (text, tmp_path / "missing" / "study.sqlite"):
         with pytest.raises(ValueError, match=str(path)):
-            papercrowd.sweep(STUDY, 5, client="in-process", store=path)
+            papercrowd.sweep.sweep(STUDY, 5, client="in-process", store=path)
         with pytest.raises(ValueError, match=str(path)):
             papercrowd.sweep.read_store(path)
     assert text.read_text() == "not a database, and it stays as it is\n" * 100
@@ -293,7 +293,7 @@ def test_ctrl_c_stops_an_in_process_sweep_and_keeps_what_was_done(papercrowd, tm
     import os
     import signal
 
-    fresh = papercrowd.sweep(STUDY, TICKS, client="in-process")
+    fresh = papercrowd.sweep.sweep(STUDY, TICKS, client="in-process")
     ran = counting_tasks(papercrowd, monkeypatch)
     counted = papercrowd.sweep._sweep_tasks.run_task
 
@@ -305,7 +305,7 @@ def test_ctrl_c_stops_an_in_process_sweep_and_keeps_what_was_done(papercrowd, tm
     monkeypatch.setattr(papercrowd.sweep._sweep_tasks, "run_task", interrupting)
     store = tmp_path / "study.sqlite"
     with pytest.raises(papercrowd.sweep.Interrupted) as stop:
-        papercrowd.sweep(STUDY, TICKS, client="in-process", store=store)
+        papercrowd.sweep.sweep(STUDY, TICKS, client="in-process", store=store)
     assert isinstance(stop.value, KeyboardInterrupt)
     assert (stop.value.done, stop.value.cells) == (2, 12)
     done = sorted(ran[:2])
@@ -379,9 +379,10 @@ def test_a_client_killed_mid_study_loses_only_the_cells_in_flight(papercrowd, tm
     finally:
         command.kill()
     kept = papercrowd.sweep.read_store(tmp_path / "study.sqlite")
-    fresh = papercrowd.sweep(grid, ticks, client="in-process")
+    fresh = papercrowd.sweep.sweep(grid, ticks, client="in-process")
     assert 0 < len(kept) < len(fresh)
-    resumed = papercrowd.sweep(grid, ticks, client="in-process", store=tmp_path / "study.sqlite")
+    resumed = papercrowd.sweep.sweep(grid, ticks, client="in-process",
+                                     store=tmp_path / "study.sqlite")
     assert resumed.equals(fresh)
 
 
@@ -394,8 +395,8 @@ def test_axes_from_the_command_line_replace_the_files_in_place_or_come_after(pap
     run = run_cli("grid.json", "--axis", "record=1", "--axis", "torso_drive=-1,1",
                   "--in-process", cwd=tmp_path)
     assert run.returncode == 0, run.stderr
-    expected = papercrowd.sweep({"time_step": [0.005, 0.03], "record": [1],
-                                 "torso_drive": [-1, 1]}, 40, client="in-process")
+    expected = papercrowd.sweep.sweep({"time_step": [0.005, 0.03], "record": [1],
+                                       "torso_drive": [-1, 1]}, 40, client="in-process")
     written = pandas.read_csv(tmp_path / "sweep.csv", float_precision="round_trip")
     assert list(written.columns) == list(expected.columns)
     assert written.equals(expected)
@@ -406,9 +407,9 @@ def test_axes_from_the_command_line_replace_the_files_in_place_or_come_after(pap
 def test_the_command_line_reads_a_store_back_without_running(papercrowd, tmp_path):
     import pandas
 
-    papercrowd.sweep(STUDY, TICKS, client="in-process", store=tmp_path / "study.sqlite")
+    papercrowd.sweep.sweep(STUDY, TICKS, client="in-process", store=tmp_path / "study.sqlite")
     run = run_cli("--store", "study.sqlite", "--csv", "back.csv", cwd=tmp_path)
     assert run.returncode == 0, run.stderr
     assert run.stdout.startswith("12 cells read from study.sqlite")
     written = pandas.read_csv(tmp_path / "back.csv", float_precision="round_trip")
-    assert written.equals(papercrowd.sweep(STUDY, TICKS, client="in-process"))
+    assert written.equals(papercrowd.sweep.sweep(STUDY, TICKS, client="in-process"))

@@ -31,7 +31,7 @@ ENDLESS_TICKS = 10**8
 
 @pytest.fixture(scope="module")
 def in_process(papercrowd):
-    return papercrowd.sweep(GRID, TICKS, client="in-process")
+    return papercrowd.sweep.sweep(GRID, TICKS, client="in-process")
 
 
 @pytest.fixture
@@ -57,13 +57,13 @@ def cluster():
 def test_an_external_cluster_gives_the_in_process_table(papercrowd, cluster, in_process,
                                                         small_tasks):
     client = cluster.client()
-    table = papercrowd.sweep(GRID, TICKS, client=client)
+    table = papercrowd.sweep.sweep(GRID, TICKS, client=client)
     assert_same_table(table, in_process)
     assert 0 < in_process["finite"].sum() < len(in_process)
 
 
 def test_the_embedded_local_cluster_gives_the_same_table(papercrowd, in_process, small_tasks):
-    assert_same_table(papercrowd.sweep(GRID, TICKS), in_process)
+    assert_same_table(papercrowd.sweep.sweep(GRID, TICKS), in_process)
 
 
 def wait_for(condition, what):
@@ -74,7 +74,7 @@ def wait_for(condition, what):
 
 
 def test_a_worker_killed_mid_sweep_loses_nothing_and_counts_nothing_twice(papercrowd, small_tasks):
-    expected = papercrowd.sweep(KILL_GRID, KILL_TICKS, client="in-process")
+    expected = papercrowd.sweep.sweep(KILL_GRID, KILL_TICKS, client="in-process")
     with DaskCluster(workers=2) as cluster:
         client = cluster.client()
         doomed = cluster.worker_address(0, client)
@@ -82,7 +82,7 @@ def test_a_worker_killed_mid_sweep_loses_nothing_and_counts_nothing_twice(paperc
 
         def run():
             try:
-                outcome["table"] = papercrowd.sweep(KILL_GRID, KILL_TICKS, client=client)
+                outcome["table"] = papercrowd.sweep.sweep(KILL_GRID, KILL_TICKS, client=client)
             except BaseException as error:  # handed to the test's thread
                 outcome["error"] = error
 
@@ -109,7 +109,7 @@ def test_a_worker_of_another_version_is_refused_and_named(papercrowd, tmp_path):
         client.wait_for_workers(2, timeout=DEADLINE_SECONDS)
         stranger = cluster.worker_address(1, client)
         with pytest.raises(papercrowd.sweep.VersionMismatch) as refusal:
-            papercrowd.sweep(GRID, TICKS, client=client)
+            papercrowd.sweep.sweep(GRID, TICKS, client=client)
     message = str(refusal.value)
     assert stranger in message and "0.0.1-other" in message
     assert papercrowd.__version__ in message
@@ -121,10 +121,10 @@ def test_a_bad_grid_is_refused_before_any_task_reaches_the_cluster(papercrowd, c
     client = cluster.client()
     with distributed.get_task_stream(client) as tasks:
         with pytest.raises(ValueError, match="'scheme'"):
-            papercrowd.sweep({"time_step": [0.01] * 50, "scheme": ["rk4", "rk5"]}, TICKS,
-                             client=client)
+            papercrowd.sweep.sweep({"time_step": [0.01] * 50, "scheme": ["rk4", "rk5"]}, TICKS,
+                                   client=client)
         # The same grid, mended, does reach it: the stream sees tasks.
-        papercrowd.sweep({"time_step": [0.01] * 2, "scheme": ["rk4"]}, 5, client=client)
+        papercrowd.sweep.sweep({"time_step": [0.01] * 2, "scheme": ["rk4"]}, 5, client=client)
     assert {task["key"].split("-")[0] for task in tasks.data} == {"run_task"}
     assert len(tasks.data) >= 1
 
@@ -139,8 +139,8 @@ def test_the_command_line_shows_a_progress_bar_on_a_terminal_only(papercrowd, tm
 
     command = [sys.executable, "-m", "papercrowd.sweep", "--axis", "time_step=0.005,0.03",
                "--axis", "record=0,57", "--ticks", "40"]
-    expected = papercrowd.sweep({"time_step": [0.005, 0.03], "record": [0, 57]}, 40,
-                                client="in-process")
+    expected = papercrowd.sweep.sweep({"time_step": [0.005, 0.03], "record": [0, 57]}, 40,
+                                      client="in-process")
     runs = {}
     for where in ("terminal", "redirected"):
         folder = tmp_path / where

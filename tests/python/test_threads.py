@@ -111,8 +111,9 @@ def test_a_child_forked_while_another_thread_steps_steps_on_from_a_whole_tick(pa
 
 
 CTRL_C = """
-    import threading, time, numpy as np, papercrowd
+    import threading, time, numpy as np
 
+    IMPORT
     crowd = papercrowd.Crowd()
 
     def say_when_stepping():
@@ -131,9 +132,17 @@ CTRL_C = """
 """
 
 
-@pytest.mark.parametrize("call", ["crowd.step(10**9)", "crowd.run(10**9, every=10**9)"])
-def test_ctrl_c_stops_a_long_step_or_run_at_a_whole_tick(call):
-    script = textwrap.dedent(CTRL_C).replace("CALL", call)
+# The module imported on the main thread, or on another (Ctrl-C is still the main thread's).
+ON_MAIN_THREAD = "import papercrowd"
+ON_ANOTHER_THREAD = ("loader = threading.Thread(target=lambda: globals().update("
+                     "papercrowd=__import__('papercrowd'))); loader.start(); loader.join()")
+
+
+@pytest.mark.parametrize("call, imported", [("crowd.step(10**9)", ON_MAIN_THREAD),
+                                            ("crowd.run(10**9, every=10**9)", ON_MAIN_THREAD),
+                                            ("crowd.step(10**9)", ON_ANOTHER_THREAD)])
+def test_ctrl_c_stops_a_long_step_or_run_at_a_whole_tick(call, imported):
+    script = textwrap.dedent(CTRL_C).replace("IMPORT", imported).replace("CALL", call)
     child = subprocess.Popen([sys.executable, "-c", script],
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
@@ -149,3 +158,37 @@ def test_ctrl_c_stops_a_long_step_or_run_at_a_whole_tick(call):
     word, ticks, whole = out.split()
     assert (word, whole) == ("interrupted", "True"), out + err
     assert int(ticks) >= 3
+
+
+# A child forked on another thread than the main one: there the forking thread is the main one,
+# which answers Ctrl-C. The alarm ends a child that never answers.
+FORKED_CTRL_C = """
+    import os, signal, threading, time, papercrowd
+
+    def interrupt_when_stepping(crowd):
+        while crowd.ticks < 3:
+            time.sleep(0.001)
+        os.kill(os.getpid(), signal.SIGINT)
+
+    def fork_and_step():
+        pid = os.fork()
+        if pid == 0:
+            signal.alarm(DEADLINE)
+            crowd = papercrowd.Crowd()
+            threading.Thread(target=interrupt_when_stepping, args=(crowd,), daemon=True).start()
+            try:
+                crowd.step(10**9)
+            except KeyboardInterrupt:
+                os._exit(0)
+            os._exit(1)
+        print(os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1]), flush=True)
+
+    forker = threading.Thread(target=fork_and_step)
+    forker.start()
+    forker.join()
+"""
+
+
+def test_ctrl_c_stops_a_step_in_a_child_forked_on_another_thread():
+    run = run_python(FORKED_CTRL_C.replace("DEADLINE", str(DEADLINE)), "the forking script")
+    assert run.stdout == "0\n", run.stdout + run.stderr

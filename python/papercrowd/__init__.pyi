@@ -1,4 +1,5 @@
-"""Type stub of the papercrowd module (built from python/*.cpp): see help(papercrowd)."""
+"""Type stub of the papercrowd package (its compiled part built from python/*.cpp): see
+help(papercrowd)."""
 from typing import Any, List, Mapping, Optional, Sequence, Tuple, Union
 
 import numpy as np
@@ -186,39 +187,5 @@ def modes(limb_mode: int = 0, torso_mode: int = 0, diagonal: int = 0,
           scheme: str = "demo") -> Modes:
     """limb_mode 0 or 1; torso_mode -1, 0 or 1; diagonal 0..18; time_step finite, > 0."""
 
-class _Sweep:
-    """papercrowd.sweep: the module papercrowd/sweep.py, imported on first use, which is called as
-    its function sweep (help(papercrowd.sweep))."""
-    class Outcome:
-        """How a cell's run is summed up: settled means kinetic energy below settle_energy (J)."""
-        settle_energy: float
-        def __init__(self, settle_energy: float = 1e-3) -> None: ...
-    class VersionMismatch(RuntimeError):
-        """A worker whose papercrowd is not the sweep's."""
-    class StoreMismatch(ValueError):
-        """A store that holds another study (grid, ticks, settle energy or version)."""
-    class Interrupted(KeyboardInterrupt):
-        """Ctrl-C stopped the sweep; table holds the cells finished by then."""
-        table: Any
-        done: int
-        cells: int
-    IN_PROCESS: str  # "in-process", the client that runs the cells in this process
-    def sweep(self, grid: Mapping[str, Sequence[Any]], ticks: int,
-              outcome: "_Sweep.Outcome" = ..., client: Any = None,
-              progress: Optional[bool] = None, store: Optional[str] = None) -> Any:
-        """A pandas DataFrame, one row per cell of the grid (every combination of its axes): the
-        axes, then finite, max_abs_q, max_abs_p, kinetic_energy and settled. client: None (an
-        embedded LocalCluster, or this process without Dask), a distributed.Client, or
-        "in-process". store: an SQLite file that keeps the cells as they arrive and lets a
-        stopped study go on. ValueError naming the field of a bad grid; StoreMismatch;
-        VersionMismatch; Interrupted on Ctrl-C."""
-    def __call__(self, grid: Mapping[str, Sequence[Any]], ticks: int,
-                 outcome: "_Sweep.Outcome" = ..., client: Any = None,
-                 progress: Optional[bool] = None, store: Optional[str] = None) -> Any:
-        """sweep(grid, ticks, ...)."""
-    def read_store(self, path: str) -> Any:
-        """The table a store holds (its finished cells), without running anything."""
-    def main(self, argv: Optional[Sequence[str]] = None) -> int:
-        """python3 -m papercrowd.sweep: the command line; its exit status."""
-
-sweep: _Sweep
+# papercrowd.sweep (papercrowd/sweep.py, typed in its source), imported on first use.
+from papercrowd import sweep as sweep
