@@ -28,6 +28,7 @@ void clearEnergyHistory(EnergyHistory& history, int record, const PlotSettings& 
   history.markCount = 0;
   history.newestMark = 0;
   history.settings = settings;
+  history.pushWork = 0;
   refitEnergyRange(history, 0);
 }
 
@@ -48,6 +49,7 @@ void appendSample(EnergyHistory& history, const FigureSample& sample,
   h.potential[h.newest] = sample.potential;
   h.angles[h.newest] = sample.angles;
   h.momenta[h.newest] = sample.momenta;
+  h.work[h.newest] = sample.work;
   const int changed = changesBetween(h.settings, settings);
   if (changed == 0) return;
   h.settings = settings;
@@ -62,7 +64,9 @@ int sampleSlot(const EnergyHistory& history, int age) {
 
 double energyAt(const EnergyHistory& history, int age, int which) {
   const int slot = sampleSlot(history, age);
-  return which == 1 ? history.kinetic[slot] : history.potential[slot];
+  return which == 1 ? history.kinetic[slot]
+         : which == 2 ? history.potential[slot]
+                      : history.work[slot];
 }
 
 const PlotMark& plotMarkAt(const EnergyHistory& history, int age) {

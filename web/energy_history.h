@@ -1,7 +1,7 @@
 #pragma once
 
 // The chosen figure record at each of the last ticks, for the page's plot and its download: the
-// tick's simulated time, the figure's state and energy; and the changes the plot marks among
+// tick's simulated time, the figure's state and energy, the work pushes put into it; and the changes the plot marks among
 // them, of the drives and of the lab's settings. The page appends the sample after every tick
 // (page_loop.cpp); this file only keeps them.
 
@@ -48,6 +48,7 @@ struct FigureSample {
   double potential;     // J
   FigureState angles;   // rad
   FigureState momenta;  // generalized momenta
+  double work;          // J: what pushes put into the figure since the history began
 };
 
 struct EnergyHistory {
@@ -60,11 +61,13 @@ struct EnergyHistory {
   double potential[energyHistoryLength];
   FigureState angles[energyHistoryLength];
   FigureState momenta[energyHistoryLength];
+  double work[energyHistoryLength];
   // The marks seen, newest in slot newestMark; the settings of the latest sample.
   int markCount;
   int newestMark;
   PlotMark marks[plotMarkLength];
   PlotSettings settings;
+  double pushWork;  // J the pushes have put into the figure so far: the latest sample's work
   // The plot's y axis (J), held until a value leaves it; empty (low > high) until the first plot.
   // It holds the values from tick fitFrom on: those before may lie outside.
   double rangeLow;
@@ -85,7 +88,8 @@ void appendSample(EnergyHistory& history, const FigureSample& sample, const Plot
 // The slot of the sample `age` ticks before the newest (0 the newest, up to count - 1).
 int sampleSlot(const EnergyHistory& history, int age);
 
-// The sample `age` ticks before the newest: its kinetic (which 1) or potential (which 2) energy.
+// The sample `age` ticks before the newest: its kinetic (which 1) or potential (which 2) energy,
+// or the pushes' work so far (which 3).
 double energyAt(const EnergyHistory& history, int age, int which);
 
 // The mark `age` marks before the newest (0 the newest, up to markCount - 1).

@@ -50,7 +50,8 @@ void layOutEnergyPlot(EnergyPlot& plot, EnergyHistory& history, int windowTicks,
     const int column = static_cast<int>((tick - plot.firstTick) * plot.columns / plot.windowTicks);
     const double kinetic = energyAt(h, age, 1);
     const double potential = energyAt(h, age, 2);
-    const double values[energySeriesCount] = {kinetic, potential, kinetic + potential};
+    const double values[energySeriesCount] = {kinetic, potential, kinetic + potential,
+                                              energyAt(h, age, 3)};
     for (int s = 0; s < energySeriesCount; ++s) {
       const double v = values[s];
       if (!std::isfinite(v)) continue;  // a figure blown up leaves a gap

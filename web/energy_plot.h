@@ -2,14 +2,14 @@
 
 // What the page's energy plot draws, worked out from the history: the window of ticks on its time
 // axis, the y axis held until a value leaves it, and for each pixel column the lowest and highest
-// kinetic, potential and total energy of the ticks it covers.
+// kinetic, potential and total energy of the ticks it covers, and of the work pushes put in.
 
 #include <cstdint>
 
 #include "energy_history.h"
 
 constexpr int maxPlotColumns = 2048;
-enum EnergySeries { kineticSeries, potentialSeries, totalSeries, energySeriesCount };
+enum EnergySeries { kineticSeries, potentialSeries, totalSeries, pushWorkSeries, energySeriesCount };
 
 struct EnergyPlot {
   int windowTicks;          // the time axis's length

@@ -20,6 +20,13 @@ void noteFigureDrawn(FigurePicks& picks, const GlLayer& layer, int record, doubl
   FigurePicks::Drawn& figure = picks.figures[record];
   transformCorner(figure.eye, layer.matrices, torsoMiddle * std::cos(torso),
                   torsoMiddle * std::sin(torso), 0);
+  transformCorner(figure.origin, layer.matrices, 0, 0, 0);
+  transformCorner(figure.axisX, layer.matrices, 1, 0, 0);
+  transformCorner(figure.axisY, layer.matrices, 0, 1, 0);
+  for (int i = 0; i < 3; ++i) {
+    figure.axisX[i] -= figure.origin[i];
+    figure.axisY[i] -= figure.origin[i];
+  }
   figure.drawn = true;
   for (int i = 0; i < 16; ++i) picks.projection[i] = layer.state.projection[i];
 }
@@ -48,4 +55,37 @@ int pickFigure(const FigurePicks& picks, double x, double y) {
     }
   }
   return best;
+}
+
+bool pictureToPlane(double at[2], const FigurePicks& picks, int record, double x, double y) {
+  if (record < 0 || record >= maxSpherePositions || !picks.figures[record].drawn) return false;
+  const FigurePicks::Drawn& f = picks.figures[record];
+  const float* p = picks.projection;
+  // The line of sight through the point, eye space (a symmetric perspective): t d, t > 0.
+  const double d[3] = {(2 * x - 1) / p[0], (1 - 2 * y) / p[5], -1};
+  // The plane's normal, x cross y; the line meets the plane where n . (t d - origin) = 0.
+  const double* a = f.axisX;
+  const double* b = f.axisY;
+  const double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+                       a[0] * b[1] - a[1] * b[0]};
+  const double along = n[0] * d[0] + n[1] * d[1] + n[2] * d[2];
+  const double t = (n[0] * f.origin[0] + n[1] * f.origin[1] + n[2] * f.origin[2]) / along;
+  if (!(t > 0) || !std::isfinite(t)) return false;
+  double r[3];
+  for (int i = 0; i < 3; ++i) r[i] = t * d[i] - f.origin[i];
+  at[0] = r[0] * a[0] + r[1] * a[1] + r[2] * a[2];
+  at[1] = r[0] * b[0] + r[1] * b[1] + r[2] * b[2];
+  return true;
+}
+
+bool planeToPicture(double xy[2], const FigurePicks& picks, int record, const double at[2]) {
+  if (record < 0 || record >= maxSpherePositions || !picks.figures[record].drawn) return false;
+  const FigurePicks::Drawn& f = picks.figures[record];
+  const float* p = picks.projection;
+  double e[3];
+  for (int i = 0; i < 3; ++i) e[i] = f.origin[i] + at[0] * f.axisX[i] + at[1] * f.axisY[i];
+  if (!(-e[2] > 0)) return false;
+  xy[0] = (p[0] * e[0] / -e[2] + 1) / 2;
+  xy[1] = (1 - p[5] * e[1] / -e[2]) / 2;
+  return true;
 }

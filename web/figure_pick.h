@@ -12,6 +12,10 @@ struct GlLayer;
 struct FigurePicks {
   struct Drawn {
     double eye[3];  // the torso's middle in eye space; not finite for a figure blown up
+    // The figure's base frame in eye space: its origin and its x and y axes (unit, rigid).
+    double origin[3];
+    double axisX[3];
+    double axisY[3];
     bool drawn;
   };
   Drawn figures[maxSpherePositions];
@@ -25,3 +29,12 @@ void noteFigureDrawn(FigurePicks& picks, const GlLayer& layer, int record, doubl
 // The figure drawn nearest to the point (x, y) of the picture (0 to 1 from its top left), within
 // a figure's reach of its torso; -1 where none is.
 int pickFigure(const FigurePicks& picks, double x, double y);
+
+// The point of figure `record`'s plane (base frame, scene units) under (x, y) of the picture, into
+// `at`; false where the figure was not drawn or the line of sight meets its plane behind the eye
+// or not at all.
+bool pictureToPlane(double at[2], const FigurePicks& picks, int record, double x, double y);
+
+// Where the point `at` of figure `record`'s plane lies in the picture (0 to 1 from its top left),
+// into xy; false where it lies behind the eye.
+bool planeToPicture(double xy[2], const FigurePicks& picks, int record, const double at[2]);

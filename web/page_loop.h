@@ -4,8 +4,13 @@
 
 struct DemoSession;
 
-// The plotted figure's state and energy after a tick, into the plot's history.
+// The plotted figure's state and energy after a tick, and the work pushes put into it, into the
+// plot's history.
 void recordSample(DemoSession& session);
+
+// The force of the drag's spring or of the Push button's kick, from the state after a tick, into
+// the crowd's force of its figure for the next tick.
+void setNextPush(DemoSession& session);
 
 // Called as the renderer starts on each figure (FigureHook, context the session): the page's
 // marked figure is tinted, and where each figure is drawn is noted for a tap to find it.

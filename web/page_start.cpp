@@ -21,7 +21,10 @@ namespace {
 constexpr int iconSize = 32;
 
 // The loop's hooks carry no pointer: they reach the page through the program's session.
-void afterTick() { recordSample(*demoSession); }
+void afterTick() {
+  recordSample(*demoSession);
+  setNextPush(*demoSession);
+}
 void still() { drawStill(*demoSession); }
 
 // Our generator draws the fourteen pictures into the page's in-memory file system, where the

@@ -2,7 +2,7 @@
 
 // The page's own state beside the crowd, reached from the session (DemoSession::page): the lab's
 // settings, the plotted figure's history and its plot, the marked figure, where each figure was
-// drawn, the drag's carry, and the views the page reads (page_views.h).
+// drawn, the drag's carry and its pull, and the views the page reads (page_views.h).
 
 #include "energy_history.h"
 #include "energy_plot.h"
@@ -11,6 +11,7 @@
 #include "lab_controls.h"
 #include "lab_settings.h"
 #include "page_views.h"
+#include "push_spring.h"
 
 struct DemoSession;
 
@@ -25,6 +26,8 @@ struct PageState {
   FigureWorkspace energyWorkspace;  // the energy's own evaluations, apart from the crowd's
   FigurePicks picks;
   double dragCarry[2];  // the drag's part of a canvas pixel not yet handed on, x and y
+  PushSpring push;      // a drag's pull on a body, or the Push button's kick
+  double pushPointer[2];  // the pulling pointer, 0 to 1 of the picture from its top left
   LabControls labControls;
   // Filled when the page asks.
   PanelView panel;
@@ -32,6 +35,7 @@ struct PageState {
   SampleView sample;
   MarkView mark;
   PlotView plotView;
+  PushView pushView;
 };
 
 // The page's state of the program's session.

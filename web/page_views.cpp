@@ -22,6 +22,9 @@ constexpr FieldLayout panelFields[] = {
     VIEW_FIELD(PanelView, markedFigure),   VIEW_FIELD(PanelView, historyLength)};
 constexpr FieldLayout figureFields[] = {VIEW_FIELD(FigureView, angles),
                                         VIEW_FIELD(FigureView, momenta)};
+constexpr FieldLayout pushFields[] = {VIEW_FIELD(PushView, fromX), VIEW_FIELD(PushView, fromY),
+                                      VIEW_FIELD(PushView, work), VIEW_FIELD(PushView, held),
+                                      VIEW_FIELD(PushView, record)};
 constexpr FieldLayout sampleFields[] = {
     VIEW_FIELD(SampleView, tick),    VIEW_FIELD(SampleView, time),
     VIEW_FIELD(SampleView, angles),  VIEW_FIELD(SampleView, momenta),
@@ -77,6 +80,7 @@ constexpr bool describesAll(const FieldLayout (&fields)[n]) {
 }
 static_assert(describesAll<PanelView>(panelFields), "PanelView has a field not described");
 static_assert(describesAll<FigureView>(figureFields), "FigureView has a field not described");
+static_assert(describesAll<PushView>(pushFields), "PushView has a field not described");
 static_assert(describesAll<SampleView>(sampleFields), "SampleView has a field not described");
 static_assert(describesAll<MarkView>(markFields), "MarkView has a field not described");
 static_assert(describesAll<PlotView>(plotFields), "PlotView has a field not described");
@@ -92,6 +96,7 @@ constexpr ViewLayout layouts[] = {
     layout<PanelView>("PanelView", panelFields),
     layout<FigureView>("FigureView", figureFields),
     layout<SampleView>("SampleView", sampleFields),
+    layout<PushView>("PushView", pushFields),
     layout<MarkView>("MarkView", markFields),
     layout<PlotView>("PlotView", plotFields),
     layout<Camera>("Camera", cameraFields),

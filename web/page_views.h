@@ -29,6 +29,15 @@ struct PanelView {
   std::int32_t historyLength;   // the most ticks the history holds
 };
 
+// The drag's spring as the page draws it: from the grabbed point to the pointer.
+struct PushView {
+  double fromX;         // the grabbed point in the picture, 0 to 1 from its left
+  double fromY;         // and from its top
+  double work;          // J the pushes have put into the plotted figure since its plot began
+  std::int32_t held;    // 1 while a drag holds a body (and fromX, fromY are where it is drawn)
+  std::int32_t record;  // the figure held or kicked, or -1
+};
+
 // One figure record's state.
 struct FigureView {
   double angles[jointCount];   // rad

@@ -111,6 +111,7 @@ EMSCRIPTEN_KEEPALIVE void papercrowd_reset() {
   showCursor(true);
   loopControl.stepsPending = 0;
   clearEnergyHistory(p.history, p.history.record, currentPlotSettings(s));
+  p.push = {};  // the new crowd has no force
   loopCallbacks.redisplayPending = true;
   restartBrowserLoop();
   tellPageStateChanged();

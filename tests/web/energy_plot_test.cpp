@@ -17,7 +17,7 @@ PlotSettings drives(int limbMode, int torsoMode) {
 
 // The sample of tick t: kinetic k, potential v, and t in its first angle and its last momentum.
 FigureSample sampleOf(int t, double k, double v) {
-  FigureSample sample = {static_cast<std::uint64_t>(t), 0.021 * t, k, v, {}, {}};
+  FigureSample sample = {static_cast<std::uint64_t>(t), 0.021 * t, k, v, {}, {}, 0};
   sample.angles[0] = t;
   sample.momenta[jointCount - 1] = -t;
   return sample;

@@ -1,4 +1,5 @@
-// The teaching panel's buttons: pause, one tick, reset, End, the speeds, recentre, full screen.
+// The teaching panel's buttons: pause, one tick, reset, End, the speeds, recentre, full screen,
+// and the push on the plotted figure.
 $('pause').addEventListener('click', function () {
   if (running) Module._papercrowd_pause(views.panel().paused ? 0 : 1);
 });
@@ -42,3 +43,6 @@ $('full').addEventListener('click', function () {
   });
 });
 document.addEventListener('fullscreenchange', function () { press($('full'), !!document.fullscreenElement); });
+$('push').addEventListener('click', function () {
+  if (running) Module._papercrowd_push();
+});

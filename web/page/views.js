@@ -65,6 +65,7 @@ var views = {
   camera: function () { return read('Camera', Module._papercrowd_camera()); },
   figure: function (record) { return read('FigureView', Module._papercrowd_figure(record)); },
   sample: function (age) { return read('SampleView', Module._papercrowd_sample(age)); },
+  push: function () { return read('PushView', Module._papercrowd_push_view()); },
   mark: function (age) { return read('MarkView', Module._papercrowd_mark(age)); },
   plot: function (windowTicks, columns) {
     return read('PlotView', Module._papercrowd_plot(windowTicks, columns));
