@@ -147,13 +147,20 @@ void updatePush(PushSpring& spring, const FigureModel& model, const FigureState&
     applied = {true, spring.body, {spring.point[0], spring.point[1]}, {0, 0}};
     pullForce(applied.force, spring.velocity, model, q, p, spring.body, spring.point, pull);
   } else if (spring.kickLeft > 0) {
-    --spring.kickLeft;
-    const double middle = bodyLength / 2;
+    // The Torso turns about its pinned joint: the kick pushes across it at its far end, the way
+    // that point moves as the kick begins (at rest, towards the Torso's y), so that it puts
+    // energy in.
     const double c = std::cos(q[Torso]), s = std::sin(q[Torso]);
-    applied = {true, Torso, {middle, 0}, {kickForce * c, kickForce * s}};
+    applied = {true, Torso, {bodyLength, 0}, {-s, c}};
     double ignored[2];
     const double still[2] = {0, 0};
     pullForce(ignored, spring.velocity, model, q, p, Torso, applied.point, still);
+    if (spring.kickLeft == kickTicks) {
+      spring.kickSign = -s * spring.velocity[0] + c * spring.velocity[1] < 0 ? -1 : 1;
+    }
+    --spring.kickLeft;
+    applied.force[0] *= spring.kickSign * kickForce;
+    applied.force[1] *= spring.kickSign * kickForce;
   }
 }
 

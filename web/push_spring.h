@@ -23,7 +23,8 @@ constexpr double largestPull = 40;
 // sprite's width, so that a drag beside a figure still turns the view.
 constexpr double grabReach = 0.6;
 
-// The Push button's kick: this force along the Torso's own x axis, at its middle, for kickTicks.
+// The Push button's kick: this force across the Torso, at its far end, for kickTicks ticks: 40 N m
+// about its joint, the way it turns.
 constexpr double kickForce = 40;
 constexpr int kickTicks = 30;
 
@@ -35,6 +36,7 @@ struct PushSpring {
   double point[2];       // the grabbed point, body frame, m
   double target[2];      // the pointer in the figure's drawn plane, base frame, scene units
   int kickLeft;          // ticks left of the Push button's kick, on the plotted figure
+  int kickSign;          // +1: the kick pushes towards the Torso's y axis; -1 away
   AppliedForce applied;  // what the next tick pushes with (the crowd's force of its record)
   double velocity[2];    // the pushed point's velocity as the force was set, base frame, m/s
 };
@@ -58,9 +60,9 @@ void pullForce(double force[2], double velocity[2], const FigureModel& model,
                const FigureState& q, const FigureState& p, int body, const double point[2],
                const double pull[2]);
 
-// The force of the next tick from the held spring (or the kick, on `kicked`): into spring.applied,
-// for the crowd's record spring.record; nothing applied when the spring is let go and no kick is
-// left. Counts the kick down.
+// The force of the next tick from the held spring, or else from the kick, into spring.applied, for
+// the crowd's record spring.record, q and p its state; nothing applied when the spring is let go
+// and no kick is left. Counts the kick down.
 void updatePush(PushSpring& spring, const FigureModel& model, const FigureState& q,
                 const FigureState& p);
 

@@ -157,6 +157,33 @@ TEST(PushSpring, DragGrabsTheBodyDrawnUnderIt) {
   EXPECT_EQ(grabBody(point, f.q, away), -1);
 }
 
+// The kick on a Torso turning either way, or at rest, puts energy in, and lasts its 30 ticks.
+TEST(PushSpring, KickPutsEnergyInForItsTicks) {
+  static FigureModel model;
+  static Crowd crowd;
+  static FigureState rates[figureCount];
+  buildFigureModel(model, demoParameters());
+  for (const double turning : {-3.0, 0.0, 3.0}) {
+    SCOPED_TRACE(turning);
+    rates[5][Torso] = turning;
+    startCrowd(crowd, model, rates);
+    PushSpring spring = {};
+    spring.record = 5;
+    spring.kickLeft = 30;
+    double work = 0;
+    int ticks = 0;
+    for (int tick = 0; tick < 60; ++tick) {
+      updatePush(spring, model, crowd.jointAngles[5], crowd.jointMomenta[5]);
+      crowd.forces[5] = spring.applied;
+      ticks += spring.applied.applied ? 1 : 0;
+      work += pushPower(spring) * 2 * crowd.timeStep;
+      stepCrowd(crowd);
+    }
+    EXPECT_EQ(ticks, 30);
+    EXPECT_GT(work, 0);
+  }
+}
+
 TEST(PushSpring, LettingGoAppliesNothing) {
   Fixture f = movingFigure();
   PushSpring spring = {};

@@ -160,7 +160,9 @@ const checks = {
     assert.deepEqual(await recordsOffTheTrace(page), [plotted]);
     const work = await page.evaluate(() => views.push().work);
     assert.ok(work > 0, `push work ${work} J`);
-    assert.ok((await page.evaluate(() => window.plotText.map((t) => t.text))).includes('push work'));
+    const legend = await page.evaluate(() => window.plotText.filter((t) => t.text === 'push work'));
+    assert.ok(legend.length > 0 && legend.every((t) => t.from >= 0 && t.to <= t.width),
+              `the legend's push work: ${JSON.stringify(legend)}`);
     assertQuiet(run);
     await run.browser.close();
   },

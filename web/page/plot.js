@@ -174,10 +174,10 @@ function drawPlot() {
     g.strokeStyle = style[1];
     g.setLineDash(style[2]);
     g.lineWidth = style[3];
-    g.beginPath(); g.moveTo(legendX, legendY); g.lineTo(legendX + 2.2 * em, legendY); g.stroke();
+    g.beginPath(); g.moveTo(legendX, legendY); g.lineTo(legendX + 1.4 * em, legendY); g.stroke();
     g.fillStyle = style[1];
-    g.fillText(style[0], legendX + 2.6 * em, legendY);
-    legendX += 3.6 * em + g.measureText(style[0]).width;
+    g.fillText(style[0], legendX + 1.7 * em, legendY);
+    legendX += 2.4 * em + g.measureText(style[0]).width;
   });
   g.setLineDash([]);
   plotted.frame = {left: left, right: right, top: top, bottom: bottom, legendBottom: legendY + 0.5 * em};
