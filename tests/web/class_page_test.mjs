@@ -344,12 +344,28 @@ const checks = {
     // Back at the start, where the whole crowd is in view, to look around.
     await page.tap('#reset');
 
-    const box = await page.$eval('#canvas', (c) => {
+    // Each swipe starts near the middle, but off the figures' bodies as last drawn (a pixel either
+    // side too): a drag from a body pulls it.
+    const offTheBodies = () => page.$eval('#canvas', (c) => {
       c.scrollIntoView({block: 'center'});  // the panel's reset button lies further down
       const r = c.getBoundingClientRect();
-      return {x: r.x + r.width / 2, y: r.y + r.height / 2, scale: 400 / c.clientWidth};
+      const left = r.x + c.clientLeft, top = r.y + c.clientTop;
+      const onBody = (x, y) => {
+        const grabbed = Module._papercrowd_grab((x - left) / c.clientWidth, (y - top) / c.clientHeight);
+        Module._papercrowd_let_go();
+        return grabbed >= 0;
+      };
+      const y = Math.round(top + c.clientHeight / 2);
+      for (let d = 0; d < c.clientWidth / 2; ++d) {
+        const x = Math.round(left + c.clientWidth / 2 - d);
+        if (![-1, 0, 1].some((e) => onBody(x + e, y) || onBody(x, y + e)))
+          return {x, y, scale: 400 / c.clientWidth};
+      }
+      return null;
     });
+    let box = null;
     const dragBy = async (dx, dy) => {
+      box = await offTheBodies();
       await page.touchscreen.touchStart(box.x, box.y);
       for (let i = 1; i <= 10; ++i) await page.touchscreen.touchMove(box.x + dx * i / 10, box.y + dy * i / 10);
       await page.touchscreen.touchEnd();
