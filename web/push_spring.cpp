@@ -5,6 +5,7 @@
 
 #include "body_point.h"
 #include "figure_drawing.h"
+#include "sprite_art.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void drawnFrame(DrawnFrame& frame, const FigureState& q, int body) {
   frame = {{0, 0}, {1, 0}, 0};
   hang(frame, {0, 0}, q[Torso]);
   // The Torso reaches to where the legs hang; a limb's body to where the next hangs; a hand or
-  // foot is drawn about as long as the body it hangs from.
+  // foot as far as its picture's art.
   frame.length = limbPlacements[2].root.x;
   for (int i = 0; i < limbCount; ++i) {
     const Limb& limb = limbs[i];
@@ -43,6 +44,7 @@ void drawnFrame(DrawnFrame& frame, const FigureState& q, int body) {
     frame.length = length(handOrFootOffset);
     if (body == limb.lower) return;
     hang(frame, handOrFootOffset, q[limb.end]);
+    frame.length = spriteArtSizes[limb.end].width / double(pixelsPerUnit);
   }
 }
 
