@@ -35,7 +35,7 @@ struct PushView {
   double fromY;         // and from its top
   double work;          // J the pushes have put into the plotted figure since its plot began
   std::int32_t held;    // 1 while a drag holds a body (and fromX, fromY are where it is drawn)
-  std::int32_t record;  // the figure held or kicked, or -1
+  std::int32_t record;  // the figure the next tick pushes (its crowd force), or -1 for none
 };
 
 // One figure record's state.

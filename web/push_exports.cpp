@@ -90,7 +90,11 @@ EMSCRIPTEN_KEEPALIVE const PushView* papercrowd_push_view() {
   v.fromX = from[0];
   v.fromY = from[1];
   v.work = p.history.pushWork;
-  v.record = p.push.held || p.push.kickLeft > 0 ? p.push.record : -1;
+  // The crowd's own forces, as the next tick steps with them.
+  v.record = -1;
+  for (int r = 0; r < figureCount; ++r) {
+    if (demoSession->crowd.forces[r].applied) v.record = r;
+  }
   return &v;
 }
 
