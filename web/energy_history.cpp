@@ -64,7 +64,7 @@ int sampleSlot(const EnergyHistory& history, int age) {
 
 double energyAt(const EnergyHistory& history, int age, int which) {
   const int slot = sampleSlot(history, age);
-  return which == 1 ? history.kinetic[slot]
+  return which == 1   ? history.kinetic[slot]
          : which == 2 ? history.potential[slot]
                       : history.work[slot];
 }

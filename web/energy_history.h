@@ -1,9 +1,9 @@
 #pragma once
 
 // The chosen figure record at each of the last ticks, for the page's plot and its download: the
-// tick's simulated time, the figure's state and energy, the work pushes put into it; and the changes the plot marks among
-// them, of the drives and of the lab's settings. The page appends the sample after every tick
-// (page_loop.cpp); this file only keeps them.
+// tick's simulated time, the figure's state and energy, the work pushes put into it; and the
+// changes the plot marks among them, of the drives and of the lab's settings. The page appends the
+// sample after every tick (page_loop.cpp); this file only keeps them.
 
 #include <cstdint>
 

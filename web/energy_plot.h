@@ -9,7 +9,13 @@
 #include "energy_history.h"
 
 constexpr int maxPlotColumns = 2048;
-enum EnergySeries { kineticSeries, potentialSeries, totalSeries, pushWorkSeries, energySeriesCount };
+enum EnergySeries {
+  kineticSeries,
+  potentialSeries,
+  totalSeries,
+  pushWorkSeries,
+  energySeriesCount
+};
 
 struct EnergyPlot {
   int windowTicks;          // the time axis's length

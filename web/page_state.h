@@ -25,8 +25,8 @@ struct PageState {
   EnergyPlot plot;
   FigureWorkspace energyWorkspace;  // the energy's own evaluations, apart from the crowd's
   FigurePicks picks;
-  double dragCarry[2];  // the drag's part of a canvas pixel not yet handed on, x and y
-  PushSpring push;      // a drag's pull on a body, or the Push button's kick
+  double dragCarry[2];    // the drag's part of a canvas pixel not yet handed on, x and y
+  PushSpring push;        // a drag's pull on a body, or the Push button's kick
   double pushPointer[2];  // the pulling pointer, 0 to 1 of the picture from its top left
   LabControls labControls;
   // Filled when the page asks.

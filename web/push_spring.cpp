@@ -87,9 +87,8 @@ int grabBody(double point[2], const FigureState& q, const double at[2]) {
   return best;
 }
 
-void pullForce(double force[2], double velocity[2], const FigureModel& model,
-               const FigureState& q, const FigureState& p, int body, const double point[2],
-               const double pull[2]) {
+void pullForce(double force[2], double velocity[2], const FigureModel& model, const FigureState& q,
+               const FigureState& p, int body, const double point[2], const double pull[2]) {
   double jacobian[2][jointCount];
   bodyPointJacobian(jacobian, model, q, body, point);
   // qdot = M^-1 p and M^-1 J^T column by column: A = J M^-1 J^T, v = J qdot.
@@ -168,5 +167,6 @@ void updatePush(PushSpring& spring, const FigureModel& model, const FigureState&
 
 double pushPower(const PushSpring& spring) {
   if (!spring.applied.applied) return 0;
-  return spring.applied.force[0] * spring.velocity[0] + spring.applied.force[1] * spring.velocity[1];
+  return spring.applied.force[0] * spring.velocity[0] +
+         spring.applied.force[1] * spring.velocity[1];
 }

@@ -56,9 +56,8 @@ int grabBody(double point[2], const FigureState& q, const double at[2]);
 // Lambda = (J M^-1 J^T)^-1 keeps the force along the wanted acceleration, about along the drawn
 // line; Lambda is unbounded in a direction the point cannot move (the Torso's far end, on its
 // pinned joint, moves only across the Torso), and its huge force there would use up the bound.
-void pullForce(double force[2], double velocity[2], const FigureModel& model,
-               const FigureState& q, const FigureState& p, int body, const double point[2],
-               const double pull[2]);
+void pullForce(double force[2], double velocity[2], const FigureModel& model, const FigureState& q,
+               const FigureState& p, int body, const double point[2], const double pull[2]);
 
 // The force of the next tick from the held spring, or else from the kick, into spring.applied, for
 // the crowd's record spring.record, q and p its state; nothing applied when the spring is let go

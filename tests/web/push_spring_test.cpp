@@ -1,6 +1,8 @@
 // The push's spring: it accelerates the grabbed point along the pull as a critically damped
-// spring would, by the dynamics' own recursion; its force stays bounded; a pointer flung far leaves every figure
-// finite; a drag grabs the body drawn under it.
+// spring would, by the dynamics' own recursion; its force stays bounded; a pointer flung far leaves
+// every figure finite; a drag grabs the body drawn under it.
+
+#include "push_spring.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +11,6 @@
 #include "crowd.h"
 #include "forward_dynamics.h"
 #include "model_parameters.h"
-#include "push_spring.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The energy plot: kinetic (blue, dashed), potential (green, dotted) and total (black,
 // solid and thick) energy over the chosen length of simulated time, and the work pushes put into
-// the figure (magenta, dotted, as the drag's line), where the energy came from. Each pixel column shows
-// the lowest to highest value of its ticks and a line through their middle. The y axis holds
+// the figure (magenta, dotted, as the drag's line), where the energy came from. Each pixel
+// column shows the lowest to highest value of its ticks and a line through their middle. The y axis holds
 // its range until a value leaves it, so that before and after a switch can be compared.
 var series = [['kinetic', '#1f5fbf', [7, 4], 1.5], ['potential', '#1b6f1b', [2, 3], 2],
               ['total', '#000', [], 2.5], ['push work', '#d0008a', [1, 3], 2]];

@@ -1,9 +1,10 @@
 // A drag that starts on a figure's body pulls it with a spring, drawn as a line to the pointer,
-// until let go. Any other drag on the picture (finger, pen or mouse) looks around, in the program's 400 pixels
-// across the picture, whatever size it is shown at; a finger or a pen by less (touchTurn), since
-// a swipe on a small screen is a short flick. A tap or click that hardly moves picks the figure
-// under it for the plot. Two fingers pinch: the eye flies along the view, spreading them by the
-// picture's width flies pinchUnits forward, and the program keeps the eye where the crowd is seen.
+// until let go. Any other drag on the picture (finger, pen or mouse) looks around, in the
+// program's 400 pixels across the picture, whatever size it is shown at; a finger or a pen by
+// less (touchTurn), since a swipe on a small screen is a short flick. A tap or click that hardly
+// moves picks the figure under it for the plot. Two fingers pinch: the eye flies along the view,
+// spreading them by the picture's width flies pinchUnits forward, and the program keeps the eye
+// where the crowd is seen.
 var touchTurn = 0.4, pinchUnits = 50;
 var drag = null, pinch = null, fingers = new Map();
 var spread = function () {
@@ -71,7 +72,8 @@ function showSpring() {
   var v = views.push(), line = $('spring'), held = drag && drag.pull;
   line.parentNode.style.display = held && v.held ? 'block' : 'none';
   if (!held) return false;
-  var r = canvas.getBoundingClientRect(), x = r.left + canvas.clientLeft, y = r.top + canvas.clientTop;
+  var r = canvas.getBoundingClientRect();
+  var x = r.left + canvas.clientLeft, y = r.top + canvas.clientTop;
   line.setAttribute('x1', x + v.fromX * canvas.clientWidth);
   line.setAttribute('y1', y + v.fromY * canvas.clientHeight);
   line.setAttribute('x2', drag.x);
