@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "browser_platform.h"
 #include "demo_session.h"
 #include "display.h"
 #include "icon_art.h"
@@ -51,7 +52,7 @@ void startPageExtras(DemoSession& session) {
   describeLabControls(page.labControls);
   clearEnergyHistory(page.history, 0, currentPlotSettings(session));
   session.beforeFigure = {beforePageFigure, &session};
-  loopCallbacks.afterTick = afterTick;
-  loopCallbacks.still = still;
+  browserPlatform->loop.afterTick = afterTick;
+  browserPlatform->loop.still = still;
   drawPictures();
 }

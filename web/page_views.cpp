@@ -49,18 +49,21 @@ constexpr FieldLayout labFields[] = {
     VIEW_FIELD(LabSettings, gravity), VIEW_FIELD(LabSettings, gainScale),
     VIEW_FIELD(LabSettings, driveTorque)};
 constexpr FieldLayout controlFields[] = {
-    VIEW_FIELD(LabControl, name),      VIEW_FIELD(LabControl, field),
-    VIEW_FIELD(LabControl, label),     VIEW_FIELD(LabControl, unit),
-    VIEW_FIELD(LabControl, prefix),    VIEW_FIELD(LabControl, words),
+    VIEW_FIELD(LabControl, name),      VIEW_FIELD(LabControl, oldName),
+    VIEW_FIELD(LabControl, field),     VIEW_FIELD(LabControl, label),
+    VIEW_FIELD(LabControl, unit),      VIEW_FIELD(LabControl, prefix),
+    VIEW_FIELD(LabControl, words),     VIEW_FIELD(LabControl, doc),
     VIEW_FIELD(LabControl, low),       VIEW_FIELD(LabControl, high),
     VIEW_FIELD(LabControl, demo),      VIEW_FIELD(LabControl, sliderStep),
     VIEW_FIELD(LabControl, digits),    VIEW_FIELD(LabControl, wordDigits),
     VIEW_FIELD(LabControl, changeBit), VIEW_FIELD(LabControl, unused)};
 constexpr FieldLayout schemeFields[] = {VIEW_FIELD(SchemeChoice, name),
-                                        VIEW_FIELD(SchemeChoice, label)};
+                                        VIEW_FIELD(SchemeChoice, doc)};
 constexpr FieldLayout controlsFields[] = {
-    VIEW_FIELD(LabControls, controls), VIEW_FIELD(LabControls, schemes),
-    VIEW_FIELD(LabControls, controlCount), VIEW_FIELD(LabControls, schemeCount),
+    VIEW_FIELD(LabControls, controls),       VIEW_FIELD(LabControls, schemes),
+    VIEW_FIELD(LabControls, schemeKey),      VIEW_FIELD(LabControls, limbKey),
+    VIEW_FIELD(LabControls, torsoKey),       VIEW_FIELD(LabControls, recordKey),
+    VIEW_FIELD(LabControls, controlCount),   VIEW_FIELD(LabControls, schemeCount),
     VIEW_FIELD(LabControls, schemeChangeBit)};
 constexpr FieldLayout frameCostFields[] = {
     VIEW_FIELD(FrameCost, frames),  VIEW_FIELD(FrameCost, panelShown),

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "browser_platform.h"
 #include "camera_input.h"
 #include "demo_session.h"
 #include "frame_cost.h"
@@ -71,15 +72,15 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const ViewLayouts* papercrowd_layouts() { return &viewLayouts(); }
 
 EMSCRIPTEN_KEEPALIVE void papercrowd_pause(int paused) {
-  loopControl.paused = paused != 0;
+  browserPlatform->control.paused = paused != 0;
   tellPageStateChanged();
 }
 
 // One tick more for the coming browser frames; only while paused. The count saturates: a script
 // may call this far more often than an int counts.
 EMSCRIPTEN_KEEPALIVE void papercrowd_step() {
-  int& pending = loopControl.stepsPending;
-  if (loopControl.paused && pending < std::numeric_limits<int>::max()) ++pending;
+  int& pending = browserPlatform->control.stepsPending;
+  if (browserPlatform->control.paused && pending < std::numeric_limits<int>::max()) ++pending;
 }
 
 // The pace as the speed buttons give it: a browser frame in `divisor` runs the ticks of
@@ -87,9 +88,9 @@ EMSCRIPTEN_KEEPALIVE void papercrowd_step() {
 // four times as fast. Other values count as 1.
 EMSCRIPTEN_KEEPALIVE void papercrowd_set_speed(int divisor, int multiple) {
   const auto oneTwoOrFour = [](int n) { return n == 2 || n == 4 ? n : 1; };
-  loopControl.slowDivisor = oneTwoOrFour(divisor);
-  loopControl.fastMultiple = oneTwoOrFour(multiple);
-  loopControl.framesSkipped = 0;
+  browserPlatform->control.slowDivisor = oneTwoOrFour(divisor);
+  browserPlatform->control.fastMultiple = oneTwoOrFour(multiple);
+  browserPlatform->control.framesSkipped = 0;
 }
 
 // The state of program load again, without loading: figures, camera, drives, ticks, the rings
@@ -109,10 +110,10 @@ EMSCRIPTEN_KEEPALIVE void papercrowd_reset() {
   p.simulatedTime = 0;
   s.mouseLook = 1;
   showCursor(true);
-  loopControl.stepsPending = 0;
+  browserPlatform->control.stepsPending = 0;
   clearEnergyHistory(p.history, p.history.record, currentPlotSettings(s));
   p.push = {};  // the new crowd has no force
-  loopCallbacks.redisplayPending = true;
+  browserPlatform->loop.redisplayPending = true;
   restartBrowserLoop();
   tellPageStateChanged();
 }
@@ -129,7 +130,7 @@ EMSCRIPTEN_KEEPALIVE void papercrowd_key(int glutKey) { deliverSpecialKey(glutKe
 
 // The torso drive alone (-1, 0 or +1), the limbs' left as they are: no key does this.
 EMSCRIPTEN_KEEPALIVE void papercrowd_set_torso_mode(int mode) {
-  if (loopCallbacks.ended) return;
+  if (browserPlatform->loop.ended) return;
   session().crowd.torsoDriveMode = clamp(mode, -1, 1);
   askForStill();
   tellPageStateChanged();
@@ -142,12 +143,12 @@ EMSCRIPTEN_KEEPALIVE const PanelView* papercrowd_panel() {
   PanelView& v = p.panel;
   v.tick = static_cast<double>(s.tickCount);
   v.secondsPerTick = 2 * s.crowd.timeStep;
-  v.paused = loopControl.paused ? 1 : 0;
+  v.paused = browserPlatform->control.paused ? 1 : 0;
   v.limbMode = s.crowd.limbDriveMode;
   v.torsoMode = s.crowd.torsoDriveMode;
   v.mouseLook = s.mouseLook == -1 ? 1 : 0;
-  v.ended = loopCallbacks.ended ? 1 : 0;
-  v.contextLost = loopControl.contextLost ? 1 : 0;
+  v.ended = browserPlatform->loop.ended ? 1 : 0;
+  v.contextLost = browserPlatform->control.contextLost ? 1 : 0;
   v.figuresBlownUp = 0;
   for (int r = 0; r < figureCount; ++r) v.figuresBlownUp += isFiniteFigure(s.crowd, r) ? 0 : 1;
   v.energyRecord = p.history.record;
@@ -203,9 +204,10 @@ EMSCRIPTEN_KEEPALIVE const Camera* papercrowd_camera() { return &session().camer
 // screen's resolution): the same projection over the new viewport, drawn at once, since resizing
 // the buffer cleared it.
 EMSCRIPTEN_KEEPALIVE void papercrowd_resize(int size) {
-  if (loopCallbacks.reshape == nullptr || size < 1) return;
-  loopCallbacks.reshape(size, size);
-  if (!loopControl.contextLost && loopCallbacks.still != nullptr) loopCallbacks.still();
+  if (browserPlatform->loop.reshape == nullptr || size < 1) return;
+  browserPlatform->loop.reshape(size, size);
+  if (!browserPlatform->control.contextLost && browserPlatform->loop.still != nullptr)
+    browserPlatform->loop.still();
 }
 
 // The figure marked in the crowd, one of those drawn, or -1 for none.
@@ -296,9 +298,11 @@ EMSCRIPTEN_KEEPALIVE void papercrowd_joint_names() {
 
 // The page's script tells how long the panel ran (ms), and whether it drew itself again.
 EMSCRIPTEN_KEEPALIVE void papercrowd_panel_ran(double ms, int shown) {
-  addPanelTime(frameCost, ms, shown != 0);
+  addPanelTime(browserPlatform->frameCost, ms, shown != 0);
 }
 // The page's own time since it started (frame_cost.h).
-EMSCRIPTEN_KEEPALIVE const FrameCost* papercrowd_frame_cost() { return &frameCost; }
+EMSCRIPTEN_KEEPALIVE const FrameCost* papercrowd_frame_cost() {
+  return &browserPlatform->frameCost;
+}
 
 }  // extern "C"

@@ -2,8 +2,6 @@
 
 #include <emscripten.h>
 
-FrameCost frameCost = {};
-
 FrameTimer startFrameTimer() {
   const double now = emscripten_get_now();
   return {now, now, 0, 0};

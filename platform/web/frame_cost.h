@@ -16,7 +16,6 @@ struct FrameCost {
   double panelMs;
   double totalMs;  // the loop's frames (the parts above and its own bookkeeping) and the panel
 };
-extern FrameCost frameCost;
 
 // One frame of the loop so far (ms), timed lap by lap.
 struct FrameTimer {

@@ -8,15 +8,13 @@
 
 #include <cstdio>
 
+#include "browser_platform.h"
 #include "gl_layer.h"
 #include "main_loop_web.h"
 #include "page.h"
 #include "webgl_backend.h"
 
 namespace {
-
-int windowWidth = 300;
-int windowHeight = 300;
 
 // Special keys as GLUT numbers them, from the key's code on the keyboard. The program's own keys
 // are kept from the browser (F11 fullscreen, arrows scrolling the page) where it lets the page;
@@ -70,7 +68,7 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
 // A lost context (a mobile browser in the background, a GPU reset): ticks and frames wait, and the
 // page says why. Taking the event (EM_TRUE) is what lets the browser give the context back.
 EM_BOOL onContextLost(int, const void*, void*) {
-  loopControl.contextLost = true;
+  browserPlatform->control.contextLost = true;
   showPageMessage(
       "The browser took the graphics away; the crowd waits here until it gives them back.");
   return EM_TRUE;
@@ -80,7 +78,7 @@ EM_BOOL onContextLost(int, const void*, void*) {
 // the tick it stopped at.
 EM_BOOL onContextRestored(int, const void*, void*) {
   backendRestored();
-  loopControl.contextLost = false;
+  browserPlatform->control.contextLost = false;
   askForStill();  // a paused page shows its crowd again
   showPageMessage("");
   return EM_TRUE;
@@ -106,14 +104,15 @@ void glutInitDisplayMode(unsigned int) {}
 void glutInitWindowPosition(int, int) {}
 
 void glutInitWindowSize(int width, int height) {
-  windowWidth = width;
-  windowHeight = height;
+  browserPlatform->windowWidth = width;
+  browserPlatform->windowHeight = height;
 }
 
 // The page's canvas becomes the window: its size, a WebGL2 context with a depth buffer, no
 // multisampling (GL's default window has none), no alpha plane.
 int glutCreateWindow(const char*) {
-  emscripten_set_canvas_element_size("#canvas", windowWidth, windowHeight);
+  emscripten_set_canvas_element_size("#canvas", browserPlatform->windowWidth,
+                                     browserPlatform->windowHeight);
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;
@@ -137,14 +136,14 @@ int glutCreateWindow(const char*) {
   return 1;
 }
 
-void glutDisplayFunc(void (*callback)()) { loopCallbacks.display = callback; }
-void glutReshapeFunc(void (*callback)(int, int)) { loopCallbacks.reshape = callback; }
-void glutSpecialFunc(void (*callback)(int, int, int)) { loopCallbacks.special = callback; }
-void glutIdleFunc(void (*callback)()) { loopCallbacks.idle = callback; }
+void glutDisplayFunc(void (*callback)()) { browserPlatform->loop.display = callback; }
+void glutReshapeFunc(void (*callback)(int, int)) { browserPlatform->loop.reshape = callback; }
+void glutSpecialFunc(void (*callback)(int, int, int)) { browserPlatform->loop.special = callback; }
+void glutIdleFunc(void (*callback)()) { browserPlatform->loop.idle = callback; }
 
-void glutPostRedisplay() { loopCallbacks.redisplayPending = true; }
+void glutPostRedisplay() { browserPlatform->loop.redisplayPending = true; }
 
 // The batch of the frame goes to WebGL; the browser shows it when the frame's callback returns.
 void glutSwapBuffers() { flushGlLayer(); }
 
-void glutMainLoop() { runBrowserLoop(windowWidth, windowHeight); }
+void glutMainLoop() { runBrowserLoop(browserPlatform->windowWidth, browserPlatform->windowHeight); }

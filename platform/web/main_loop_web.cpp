@@ -2,30 +2,28 @@
 
 #include <emscripten.h>
 
+#include "browser_platform.h"
 #include "frame_cost.h"
 #include "page.h"
-
-LoopCallbacks loopCallbacks = {nullptr, nullptr, nullptr, nullptr, true, false, nullptr, nullptr};
-LoopControl loopControl = {false, 0, false, 1, 1, 0, false};
 
 namespace {
 
 void runTick() {
-  loopCallbacks.idle();
-  if (loopCallbacks.afterTick != nullptr) loopCallbacks.afterTick();
+  browserPlatform->loop.idle();
+  if (browserPlatform->loop.afterTick != nullptr) browserPlatform->loop.afterTick();
 }
 
-// The frame's picture into frameCost, then the panel told, which times itself (it may also run
-// between frames).
+// The frame's picture into the frames' cost, then the panel told, which times itself (it may also
+// run between frames).
 void drawAndShow(FrameTimer& timer, void (*draw)()) {
   draw();
   lap(timer, timer.drawingMs);
-  addFrame(frameCost, timer);
+  addFrame(browserPlatform->frameCost, timer);
   tellPageStateChanged(true);
 }
 
 void drawIfAsked(FrameTimer& timer) {
-  LoopCallbacks& loop = loopCallbacks;
+  LoopCallbacks& loop = browserPlatform->loop;
   if (loop.ended || !loop.redisplayPending) return;
   loop.redisplayPending = false;
   if (loop.display != nullptr) drawAndShow(timer, loop.display);
@@ -33,7 +31,7 @@ void drawIfAsked(FrameTimer& timer) {
 
 // The crowd as it is now, drawn without moving on what the frames carry.
 void drawStill(FrameTimer& timer) {
-  LoopCallbacks& loop = loopCallbacks;
+  LoopCallbacks& loop = browserPlatform->loop;
   if (loop.ended || loop.still == nullptr) return;
   drawAndShow(timer, loop.still);
 }
@@ -41,8 +39,8 @@ void drawStill(FrameTimer& timer) {
 }  // namespace
 
 void runBrowserFrame() {
-  LoopCallbacks& loop = loopCallbacks;
-  LoopControl& control = loopControl;
+  LoopCallbacks& loop = browserPlatform->loop;
+  LoopControl& control = browserPlatform->control;
   if (loop.ended || control.contextLost || loop.idle == nullptr) return;
   FrameTimer timer = startFrameTimer();
   if (control.paused) {
@@ -81,30 +79,30 @@ void runBrowserFrame() {
 }
 
 void runBrowserLoop(int width, int height) {
-  if (loopCallbacks.ended) return;  // no window to draw in
-  if (loopCallbacks.reshape != nullptr) loopCallbacks.reshape(width, height);
+  if (browserPlatform->loop.ended) return;  // no window to draw in
+  if (browserPlatform->loop.reshape != nullptr) browserPlatform->loop.reshape(width, height);
   // 0 frames per second: the browser's own frame rate (requestAnimationFrame).
   emscripten_set_main_loop(runBrowserFrame, 0, 1);
 }
 
 void deliverSpecialKey(int glutKey) {
-  if (loopCallbacks.ended || loopCallbacks.special == nullptr) return;
-  loopCallbacks.special(glutKey, 0, 0);
+  if (browserPlatform->loop.ended || browserPlatform->loop.special == nullptr) return;
+  browserPlatform->loop.special(glutKey, 0, 0);
   askForStill();
   tellPageStateChanged();
 }
 
 void askForStill() {
-  if (loopControl.paused) loopControl.stillPending = true;
+  if (browserPlatform->control.paused) browserPlatform->control.stillPending = true;
 }
 
 void endBrowserLoop() {
-  loopCallbacks.ended = true;
+  browserPlatform->loop.ended = true;
   emscripten_cancel_main_loop();
 }
 
 void restartBrowserLoop() {
-  if (!loopCallbacks.ended || loopCallbacks.idle == nullptr) return;
-  loopCallbacks.ended = false;
+  if (!browserPlatform->loop.ended || browserPlatform->loop.idle == nullptr) return;
+  browserPlatform->loop.ended = false;
   emscripten_set_main_loop(runBrowserFrame, 0, 0);
 }

@@ -16,7 +16,6 @@ struct LoopCallbacks {
   void (*afterTick)();
   void (*still)();
 };
-extern LoopCallbacks loopCallbacks;
 
 // What the page does to the loop. Paused, ticks and frames stop together; steps run while paused,
 // one tick each, at most maxTicksPerFrame in a frame. A step, a key or a drag while paused shows
@@ -34,7 +33,6 @@ struct LoopControl {
   int framesSkipped;
   bool contextLost;  // nothing to draw with: ticks and frames wait for the context
 };
-extern LoopControl loopControl;
 
 // One browser frame: ticks until a redraw is asked for (at most maxTicksPerFrame), then the draw.
 void runBrowserFrame();

@@ -8,19 +8,13 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include "browser_platform.h"
 #include "cursor_state.h"
 #include "main_loop_web.h"
 #include "page.h"
 #include "platform.h"
-#include "window_placement.h"
 
 namespace {
-
-int pointerX = recentreX;
-int pointerY = recentreY;
-bool lookWanted = false;
-bool lockAsked = false;  // a request for the lock is waiting for the browser's answer
-bool callbacksSet = false;
 
 const char* const clickHint = "Mouse look is on: click the picture to let it take the pointer.";
 
@@ -30,9 +24,10 @@ bool locked() {
 }
 
 EM_BOOL onMouseMove(int, const EmscriptenMouseEvent* event, void*) {
-  if (!lookWanted || !locked()) return EM_FALSE;
-  pointerX += static_cast<int>(event->movementX);
-  pointerY += static_cast<int>(event->movementY);
+  PointerLock& lock = browserPlatform->pointer;
+  if (!lock.lookWanted || !locked()) return EM_FALSE;
+  lock.x += static_cast<int>(event->movementX);
+  lock.y += static_cast<int>(event->movementY);
   return EM_FALSE;
 }
 
@@ -40,23 +35,26 @@ EM_BOOL onMouseMove(int, const EmscriptenMouseEvent* event, void*) {
 // request is already waiting (the deferred one runs in this very click): a second request would
 // let the lock go and take it again.
 EM_BOOL onMouseDown(int, const EmscriptenMouseEvent*, void*) {
-  if (lookWanted && !locked() && !lockAsked) {
-    lockAsked = true;
+  PointerLock& lock = browserPlatform->pointer;
+  if (lock.lookWanted && !locked() && !lock.lockAsked) {
+    lock.lockAsked = true;
     emscripten_request_pointerlock("#canvas", EM_FALSE);
   }
   return EM_FALSE;
 }
 
 EM_BOOL onLockRefused(int, const void*, void*) {
-  lockAsked = false;
-  if (lookWanted) showPageMessage(clickHint);
+  PointerLock& lock = browserPlatform->pointer;
+  lock.lockAsked = false;
+  if (lock.lookWanted) showPageMessage(clickHint);
   return EM_FALSE;
 }
 
 EM_BOOL onLockChange(int, const EmscriptenPointerlockChangeEvent* event, void*) {
-  lockAsked = false;
+  PointerLock& lock = browserPlatform->pointer;
+  lock.lockAsked = false;
   showPageMessage("");
-  if (lookWanted && !event->isActive) {
+  if (lock.lookWanted && !event->isActive) {
     showCursor(true);
     deliverSpecialKey(GLUT_KEY_INSERT);
   }
@@ -64,8 +62,9 @@ EM_BOOL onLockChange(int, const EmscriptenPointerlockChangeEvent* event, void*) 
 }
 
 void setCallbacks() {
-  if (callbacksSet) return;
-  callbacksSet = true;
+  PointerLock& lock = browserPlatform->pointer;
+  if (lock.callbacksSet) return;
+  lock.callbacksSet = true;
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE,
                                     onMouseMove);
   emscripten_set_mousedown_callback("#canvas", nullptr, EM_TRUE, onMouseDown);
@@ -78,27 +77,29 @@ void setCallbacks() {
 }  // namespace
 
 bool readPointer(int& x, int& y) {
-  x = pointerX;
-  y = pointerY;
+  PointerLock& lock = browserPlatform->pointer;
+  x = lock.x;
+  y = lock.y;
   return true;
 }
 
 void movePointer(int x, int y) {
+  PointerLock& lock = browserPlatform->pointer;
   setCallbacks();
-  pointerX = x;
-  pointerY = y;
+  lock.x = x;
+  lock.y = y;
 }
 
 // Hiding the cursor is mouse look starting: ask for the lock (granted at once after a key press
 // where the browser allows it, else at the next click); showing it is mouse look ending.
 void showCursor(bool visible) {
-  static CursorState cursor;
-  if (!changeCursor(cursor, visible)) return;
+  PointerLock& lock = browserPlatform->pointer;
+  if (!changeCursor(lock.cursor, visible)) return;
   setCallbacks();
-  lookWanted = !visible;
-  if (lookWanted) {
+  lock.lookWanted = !visible;
+  if (lock.lookWanted) {
     const EMSCRIPTEN_RESULT result = emscripten_request_pointerlock("#canvas", EM_TRUE);
-    lockAsked = result == EMSCRIPTEN_RESULT_SUCCESS || result == EMSCRIPTEN_RESULT_DEFERRED;
+    lock.lockAsked = result == EMSCRIPTEN_RESULT_SUCCESS || result == EMSCRIPTEN_RESULT_DEFERRED;
     if (result != EMSCRIPTEN_RESULT_SUCCESS) showPageMessage(clickHint);
   } else {
     emscripten_exit_pointerlock();

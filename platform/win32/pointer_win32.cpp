@@ -1,7 +1,16 @@
 #include <windows.h>
 
 #include "cursor_state.h"
+#include "desktop_platform.h"
 #include "platform.h"
+
+namespace {
+
+DesktopPlatform state;
+
+}  // namespace
+
+DesktopPlatform* const desktopPlatform = &state;
 
 // The pointer is read and set in desktop coordinates, whichever window has the focus.
 
@@ -20,7 +29,6 @@ static int countedShow(bool show) { return ShowCursor(show ? TRUE : FALSE); }
 void showCursor(bool visible) {
   // ShowCursor raises or lowers a display counter; the cursor shows while it is not negative.
   // Driven only on a change, the counter rests at 0 (shown) or -1 (hidden).
-  static CursorState cursor;
-  if (!changeCursor(cursor, visible)) return;
+  if (!changeCursor(desktopPlatform->cursor, visible)) return;
   driveDisplayCounter(visible, countedShow);
 }

@@ -3,7 +3,16 @@
 #include <X11/Xlib.h>
 
 #include "cursor_state.h"
+#include "desktop_platform.h"
 #include "platform.h"
+
+namespace {
+
+DesktopPlatform state;
+
+}  // namespace
+
+DesktopPlatform* const desktopPlatform = &state;
 
 // The pointer is read and warped in root-window coordinates on the display GLUT opened (its
 // -display option, else DISPLAY): the connection that holds the current GL context. Every call
@@ -31,7 +40,6 @@ void movePointer(int x, int y) {
 }
 
 void showCursor(bool visible) {
-  static CursorState cursor;
-  if (!changeCursor(cursor, visible)) return;
+  if (!changeCursor(desktopPlatform->cursor, visible)) return;
   glutSetCursor(visible ? GLUT_CURSOR_INHERIT : GLUT_CURSOR_NONE);
 }

@@ -56,7 +56,7 @@ async function type(page, id, text) {
 }
 
 // The lab's number fields as shown: step, gravity, gains, drive.
-const fields = (page) => Promise.all(['step', 'gravity', 'gains', 'drive'].map(
+const fields = (page) => Promise.all(['time_step', 'gravity', 'gain_scale', 'drive_torque'].map(
     (name) => page.$eval(`#lab-${name}-number`, (field) => field.value)));
 
 // A slider moved as a finger leaves it: the value, then input and change.
@@ -140,11 +140,11 @@ const checks = {
     await pauseAndReset(page);
     await stepBy(page, 150);
     await page.select('#lab-scheme', 'rk4');
-    await page.focus('#lab-step');
+    await page.focus('#lab-time_step');
     for (let i = 0; i < 11; ++i) await page.keyboard.press('ArrowLeft');  // 0.0105 - 11 x 0.0005
     await type(page, 'lab-gravity', '1.62');
-    await slide(page, 'lab-gains', 0.5);
-    await slide(page, 'lab-drive', 50);
+    await slide(page, 'lab-gain_scale', 0.5);
+    await slide(page, 'lab-drive_torque', 50);
     assert.deepEqual(await lab(page), [3, 0.005, 1.62, 0.5, 50]);
     assert.deepEqual(await fields(page), ['0.005', '1.62', '0.5', '50']);
     assert.equal(await page.$eval('#lab-gravity', (box) => box.getAttribute('aria-valuetext')),
@@ -177,8 +177,8 @@ const checks = {
     // A number typed is brought into the slider's range; a field left empty keeps the setting.
     // The field and its slider have one name.
     for (const [name, text, kept] of [['gravity', '99', '25'], ['gravity', '-3', '0'],
-                                      ['step', '0', '0.001'], ['drive', '1e9', '300'],
-                                      ['drive', '', '300']]) {
+                                      ['time_step', '0', '0.001'], ['drive_torque', '1e9', '300'],
+                                      ['drive_torque', '', '300']]) {
       await type(page, `lab-${name}`, text);
       assert.equal(await page.$eval(`#lab-${name}-number`, (field) => field.value), kept,
                    `${name} typed as '${text}'`);
@@ -190,10 +190,10 @@ const checks = {
     });
     assert.deepEqual(names, ['Gravity (m/s²)', 'Gravity (m/s²)']);
     await page.select('#lab-scheme', 'semi-implicit-euler');
-    await slide(page, 'lab-step', 0.002);
+    await slide(page, 'lab-time_step', 0.002);
     await type(page, 'lab-gravity', '1.62');
-    await slide(page, 'lab-gains', 2);
-    await slide(page, 'lab-drive', 150);
+    await slide(page, 'lab-gain_scale', 2);
+    await slide(page, 'lab-drive_torque', 150);
     await page.select('#row', '3');
     await page.select('#column', '7');
     await page.click('button[data-key="8"]');
@@ -210,30 +210,69 @@ const checks = {
     await waitInPage(page, () => /paused=1/.test(document.getElementById('share').href), 10000);
     const link = await page.$eval('#share', (a) => a.href);
     assert.match(link, /[?&]gravity=1\.62&/);
+    // Its keys are the run settings' names (those the trace tool takes are its options).
+    const keys = [...new URL(link).searchParams.keys()];
+    assert.deepEqual(keys, ['scheme', 'time_step', 'gravity', 'gain_scale', 'drive_torque',
+                            'limb_mode', 'torso_mode', 'record', 'paused']);
+    const help = execFileSync(tracePath, ['--help']).toString();
+    for (const key of ['scheme', 'time_step', 'limb_mode', 'torso_mode', 'record'])
+      assert.match(help, new RegExp(`^  --${key.replace(/_/g, '-')} `, 'm'));
     assertQuiet(first);
     await first.browser.close();
 
+    // The link, and one shared before the keys were the settings' names: the same set-up.
     const second = await open({holdAt: 1});
     page = second.page;
-    await page.goto(link);
-    await heldFrame(page);
-    assert.deepEqual(await set(), wanted);
-    assert.equal(await ticks(page), 0, 'the shared page ran before it was set up');
-    assert.match(await shown(page, 'figure'), /Row 3, column 7/);
-    await page.evaluate(() => {  // frames handed out again: a paused page still runs no tick
-      window.probe.holdAt = 0;
-      window.probe.held.splice(0).forEach((callback) => window.requestAnimationFrame(callback));
-    });
-    await expectNothingFor(500, 'the shared page is not paused', () => ticks(page));
-    assert.equal(await page.$eval('#share', (a) => a.href), link);
-    // Nonsense in a link: the numbers brought into range, the rest left at the demo's.
-    const url = new URL(link);
-    url.search = '?scheme=bogus&step=1&gravity=-3&gains=x&drive=1e9&row=12&paused=0';
-    await page.goto(url.href);
-    await heldFrame(page);
-    assert.deepEqual(await set(), {lab: [0, 0.02, 0, 1, 300], record: 0, paused: 0, limb: 0, torso: 0});
+    const old = new URL(link);
+    old.search = '?scheme=semi-implicit-euler&step=0.002&gravity=1.62&gains=2&drive=150&limbs=1' +
+                 '&torso=-1&row=3&column=7&paused=1';
+    for (const opened of [link, old.href]) {
+      await page.goto(opened);
+      await heldFrame(page);
+      assert.deepEqual(await set(), wanted, opened);
+      assert.equal(await ticks(page), 0, 'the shared page ran before it was set up');
+      assert.match(await shown(page, 'figure'), /Row 3, column 7/);
+      await page.evaluate(() => {  // frames handed out again: a paused page still runs no tick
+        window.probe.holdAt = 0;
+        window.probe.held.splice(0).forEach((callback) => window.requestAnimationFrame(callback));
+      });
+      await expectNothingFor(500, 'the shared page is not paused', () => ticks(page));
+      await waitInPage(page, (l) => document.getElementById('share').href === l, 10000, link);
+    }
+    // Nonsense in a link, under either keys: the numbers brought into range, the rest left at the
+    // demo's.
+    for (const query of ['?scheme=bogus&step=1&gravity=-3&gains=x&drive=1e9&row=12&limbs=7&torso=2&paused=0',
+                         '?scheme=bogus&time_step=1&gravity=-3&gain_scale=x&drive_torque=1e9' +
+                         '&record=123&limb_mode=7&torso_mode=2&paused=0']) {
+      const url = new URL(link);
+      url.search = query;
+      await page.goto(url.href);
+      await heldFrame(page);
+      assert.deepEqual(await set(), {lab: [0, 0.02, 0, 1, 300], record: 0, paused: 0, limb: 0, torso: 0},
+                       query);
+    }
     assertQuiet(second);
     await second.browser.close();
+  },
+
+  // The scheme list is every scheme the native tools take, in their order, under its name; the
+  // time step's control has the tool's doc and default. Both come from the program's tables, which
+  // the tools read too.
+  async labIsTheToolsTable(context, {page}) {
+    await waitForFrames(page, 3);
+    const help = execFileSync(tracePath, ['--help']).toString();
+    const schemes = help.match(/^  --scheme NAME .*; values: (.*) \(default demo\)$/m)[1].split(' or ');
+    assert.ok(schemes.length >= 4, help);
+    assert.deepEqual(await page.$$eval('#lab-scheme option', (all) => all.map((o) => o.value)), schemes);
+    assert.deepEqual(await page.evaluate(() => views.labControls().schemes.map((s) => s.name)), schemes);
+    const [, doc, demoStep] = help.match(/^  --time-step H +(.*); values: .* \(default (.*)\)$/m);
+    const step = await page.evaluate(() => views.labControls().controls.find((c) => c.name === 'time_step'));
+    assert.equal(step.doc, doc);
+    assert.equal(step.demo, Number(demoStep));
+    assert.equal(await page.$eval('#lab-time_step-name', (label) => label.title), doc);
+    // The option's words: its scheme's doc beside its name.
+    assert.match(await page.$eval('#lab-scheme option[value="rk4"]', (o) => o.textContent),
+                 /^rk4: \S/);
   },
 
   // "Copy link" puts the share link on the clipboard and says so; the page stays, and runs on.
@@ -282,7 +321,7 @@ const checks = {
     await pauseAndReset(page);
     await stepBy(page, 100);
     await slide(page, 'lab-gravity', 20);
-    await slide(page, 'lab-step', 0.004);
+    await slide(page, 'lab-time_step', 0.004);
     await stepBy(page, 100);
     await page.click('#csv');
     // The browser writes the file: wait for it to appear under its own name.
@@ -377,7 +416,7 @@ const checks = {
     const blownUp = () => page.evaluate(() => views.panel().figuresBlownUp);
     let blownOnBall = [], plottedBlowsUp = 0;
     const notice = () => page.$eval('#blown-up', (p) => p.hidden ? '' : p.textContent);
-    await slide(page, 'lab-step', 0.02);
+    await slide(page, 'lab-time_step', 0.02);
     // From the start-up state the large step blows up the same figures every run; applied to the
     // running crowd, how many depends on the tick the change lands on.
     await page.click('#reset');

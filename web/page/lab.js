@@ -1,20 +1,23 @@
 // The lab: the scheme and a slider with a number field for each of the program's settings, built
-// from the program's table of them (LabControls: names, words, units, ranges). The program holds
-// the values and brings them into range (a slider's step may not reach the demo's 9.80665 m/s²):
-// a slider shows the nearest it can, its field the program's own value, which can be typed
-// exactly. Controls and values go by the name of the LabSettings field they set.
+// from the program's table of them (LabControls: the run settings' names, units, ranges, demo
+// values and docs, the schemes' names and docs, and the page's words). The program holds the
+// values and brings them into range (a slider's step may not reach the demo's 9.80665 m/s²): a
+// slider shows the nearest it can, its field the program's own value, which can be typed exactly.
+// Controls and values go by the name of the LabSettings field they set.
 var schemeBox = $('lab-scheme');
 var decimals = function (digits) {
   return function (v) { return String(Number(v.toFixed(digits))); };
 };
-var labControls = [], labShown = {}, shownLink = '';
+var labControls = [], labShown = {}, shownLink = '', labKeys = {};
 
 // The controls, from the program's table, before the scheme's list.
 function setUpLab() {
-  var table = views.labControls(), schemes = table.schemes;
-  schemes.forEach(function (scheme) { schemeBox.add(new Option(scheme.label, scheme.name)); });
-  labControls = [{name: 'scheme', field: 'scheme', box: schemeBox, changeBit: table.schemeChangeBit,
-                  words: function (v) { return schemes[v].name; }}];
+  var table = labKeys = views.labControls(), schemes = table.schemes;
+  schemes.forEach(function (scheme) {
+    schemeBox.add(new Option(scheme.name + ': ' + scheme.doc, scheme.name));
+  });
+  labControls = [{name: table.schemeKey, oldName: table.schemeKey, field: 'scheme', box: schemeBox,
+                  changeBit: table.schemeChangeBit, words: function (v) { return schemes[v].name; }}];
   table.controls.forEach(function (row) {
     var id = 'lab-' + row.name, before = schemeBox.previousElementSibling;
     var add = function (tag, attributes) {
@@ -23,9 +26,10 @@ function setUpLab() {
       $('lab').insertBefore(element, before);
       return element;
     };
-    add('label', {id: id + '-name', for: id}).textContent = row.label;
+    add('label', {id: id + '-name', for: id, title: row.doc}).textContent = row.label;
     var control = {
-      name: row.name, field: row.field, unit: row.unit, prefix: row.prefix, text: decimals(row.digits),
+      name: row.name, oldName: row.oldName, field: row.field, unit: row.unit.replace('^2', '\u00b2'),
+      prefix: row.prefix, text: decimals(row.digits),
       changeBit: row.changeBit,
       box: add('input', {type: 'range', id: id, step: row.sliderStep, min: row.low, max: row.high,
                          'aria-labelledby': id + '-name'}),

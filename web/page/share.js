@@ -25,35 +25,41 @@ $('copy-link').addEventListener('click', function () {
   navigator.clipboard.writeText(link).then(copied, asText);
 });
 
-// Share: the lab's settings, the drives, the plotted figure and whether the page is
-// paused, in the link's query; the page opened with one sets them up before its first tick.
+// Share: the lab's settings, the drives, the plotted figure and whether the page is paused, in
+// the link's query under the run settings' names (the figure as its record, 10 * row + column);
+// the page opened with one sets them up before its first tick. A link shared under the keys the
+// page used before (step, gains, drive, limbs, torso, row, column) opens the same.
 function shareLink(state) {
   var query = new URLSearchParams();
   labControls.forEach(function (control) {
     var value = labShown[control.field];
     query.set(control.name, control.box === schemeBox ? schemeBox.options[value].value : value);
   });
-  query.set('limbs', state.limbMode);
-  query.set('torso', state.torsoMode);
-  query.set('row', rowBox.value);
-  query.set('column', columnBox.value);
+  query.set(labKeys.limbKey, state.limbMode);
+  query.set(labKeys.torsoKey, state.torsoMode);
+  query.set(labKeys.recordKey, 10 * rowBox.value + Number(columnBox.value));
   query.set('paused', state.paused);
   return location.pathname + '?' + query;
 }
 
 function openSharedLink() {
   var query = new URLSearchParams(location.search), values = {};
+  var get = function (key, oldKey) { return query.has(key) ? query.get(key) : query.get(oldKey); };
   labControls.forEach(function (control) {
-    if (!query.has(control.name)) return;
-    var text = query.get(control.name);
+    var text = get(control.name, control.oldName);
+    if (text === null) return;
     values[control.field] = control.box === schemeBox ? schemeNumber(text)
                                                       : (text.trim() === '' ? NaN : Number(text));
   });
   views.setLab(values);
-  if (query.get('limbs') === '1') Module._papercrowd_key(8);
-  var torso = Number(query.get('torso'));
+  if (get(labKeys.limbKey, 'limbs') === '1') Module._papercrowd_key(8);
+  var torso = Number(get(labKeys.torsoKey, 'torso'));
   if (torso === 1 || torso === -1) Module._papercrowd_set_torso_mode(torso);
-  var row = query.get('row'), column = query.get('column');
+  var record = query.get(labKeys.recordKey), row = query.get('row'), column = query.get('column');
+  if (record !== null) {
+    row = /^[0-9]{1,2}$/.test(record) ? String(Math.floor(record / 10)) : null;
+    column = row === null ? null : String(record % 10);
+  }
   if (/^[0-9]$/.test(row)) rowBox.value = row;
   if (/^[0-9]$/.test(column)) columnBox.value = column;
   if (query.get('paused') === '1') Module._papercrowd_pause(1);

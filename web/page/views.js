@@ -74,9 +74,9 @@ var views = {
   frameCost: function () { return read('FrameCost', Module._papercrowd_frame_cost()); },
   labControls: function () {
     var table = read('LabControls', Module._papercrowd_lab_controls());
-    return {controls: rows('LabControl', table.controls, table.controlCount),
-            schemes: rows('SchemeChoice', table.schemes, table.schemeCount),
-            schemeChangeBit: table.schemeChangeBit};
+    table.controls = rows('LabControl', table.controls, table.controlCount);
+    table.schemes = rows('SchemeChoice', table.schemes, table.schemeCount);
+    return table;
   },
   // The lab's settings by name ({timeStep: 0.002}) from the next tick on, each brought into its
   // range; NaN, or a name left out, leaves a setting as it is.

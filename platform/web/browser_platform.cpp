@@ -1,0 +1,9 @@
+#include "browser_platform.h"
+
+namespace {
+
+BrowserPlatform state;
+
+}  // namespace
+
+BrowserPlatform* const browserPlatform = &state;
