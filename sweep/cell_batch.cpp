@@ -9,9 +9,9 @@
 #include "crowd.h"
 #include "crowd_lanes.h"
 #include "figure_energy.h"
-#include "figure_watch.h"
 #include "forward_dynamics.h"
 #include "initial_momenta.h"
+#include "watch_block.h"
 
 namespace {
 
