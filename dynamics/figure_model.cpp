@@ -1,5 +1,7 @@
 #include "figure_model.h"
 
+#include "sine_table.h"
+
 void buildFigureModel(FigureModel& model, const ModelParameters& parameters) {
   model.baseVelocity = SpatialVector{{0.0, 0.0, 0.0, 0.0, 0.0, 0.0}};
   model.gravity = parameters.gravity;

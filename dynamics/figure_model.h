@@ -2,8 +2,9 @@
 
 #include "joint_id.h"
 #include "model_parameters.h"
-#include "sine_table.h"
 #include "spatial.h"
+
+struct SineTable;  // lanes/sine_table.h
 
 constexpr int noParent = -1;
 

@@ -4,7 +4,7 @@
 #include "figure_model.h"
 #include "figure_state.h"
 #include "joint_drives.h"
-#include "planar_dynamics.h"
+#include "planar_body.h"
 
 // Everything an evaluation writes besides its two outputs: the figure's torques and the bodies'
 // records of the passes, with the force pushing the figure, if any. Simulations stepped on

@@ -8,8 +8,8 @@
 #include "arguments.h"
 #include "bindings.h"
 #include "body_arguments.h"
+#include "figure_mass_matrix.h"
 #include "joint_names.h"
-#include "mass_matrix.h"
 #include "model_object.h"
 
 namespace {

@@ -4,25 +4,16 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <tuple>
 
 #include "crowd.h"
 #include "crowd_lanes.h"
 #include "figure_energy.h"
-#include "figure_watch.h"
 #include "forward_dynamics.h"
 #include "initial_momenta.h"
+#include "lane_key.h"
+#include "watch_block.h"
 
 namespace {
-
-// Cells that may share lanes: the same figure model (model and gain scale), scheme and drive
-// modes. Each lane takes its own step and record.
-using LaneKey = std::tuple<int, double, int, int, int>;
-
-LaneKey laneKeyOf(const SweepCell& cell) {
-  return {cell.model, cell.gainScale, static_cast<int>(cell.scheme), cell.limbDriveMode,
-          cell.torsoDriveMode};
-}
 
 // Cells stepped together for the whole run: a multiple of every lane width, few enough that their
 // states stay in the first-level cache.
@@ -123,7 +114,7 @@ bool runCellBatch(std::vector<CellOutcome>& outcomes, const std::vector<ModelPar
   // Cells by lane key, in the order they appear.
   std::map<LaneKey, std::vector<int>> groups;
   for (int cell = 0; cell < static_cast<int>(cells.size()); ++cell) {
-    groups[laneKeyOf(cells[cell])].push_back(cell);
+    groups[laneKeyOf(cells[cell], runSettings)].push_back(cell);
   }
   const int lanes = crowdLaneWidth(laneWidth);
   // Large: on the heap, once per batch. A fresh workspace holds no drives.

@@ -47,9 +47,10 @@ long long settlingTicks(long long ticks);
 
 // Runs every cell for `ticks` ticks (1 or more) and writes its outcome into outcomes (one per
 // cell, in order). Every model must pass checkModelParameters after its cells' gain scale; the
-// cells' fields must be in range. Cells of the same model, gain scale, scheme and drive modes step
-// side by side in lanes of the width crowdLaneWidth(laneWidth) gives (0: the widest), each with its
-// own step and record, the cells left over in narrower groups, then alone. A cell's outcome has
+// cells' fields must be in range. Cells of the same lane key (lane_key.h: the model and every
+// setting the table does not let lanes differ in) step side by side in lanes of the width
+// crowdLaneWidth(laneWidth) gives (0: the widest), each with its own step and record, the cells
+// left over in narrower groups, then alone. A cell's outcome has
 // the same bits whichever cells share its batch, at any width: those of the same figure in a crowd
 // stepped alone. Returns false, the outcomes not all written, when `stop` asked it to stop.
 bool runCellBatch(std::vector<CellOutcome>& outcomes, const std::vector<ModelParameters>& models,

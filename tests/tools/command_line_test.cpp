@@ -49,7 +49,8 @@ const CommandLineCase programs[] = {
 };
 
 // Refusals particular to one program's options, beyond the cases above: each with the word its
-// line on stderr must contain.
+// line on stderr must contain. How the reader itself refuses a line is tested on its own
+// (tests/command_line/).
 struct ParticularRefusal {
   const char* program;
   const char* arguments;
@@ -59,19 +60,13 @@ struct ParticularRefusal {
 const ParticularRefusal particularRefusals[] = {
     {TRACE_PROGRAM, "--ticks -1", "--ticks"},
     {TRACE_PROGRAM, "--every 0", "--every"},
-    {TRACE_PROGRAM, "--torso-mode 99999999999", "--torso-mode"},
-    {TRACE_PROGRAM, "--ticks 2 --every", "--every"},
-    {TRACE_PROGRAM, "ticks 5", "ticks"},
     {TRACE_PROGRAM, "--record 100", "--record"},
-    {TRACE_PROGRAM, "--ticks=", "--ticks"},
-    {TRACE_PROGRAM, "--tick=5", "--tick"},
     {MODES_PROGRAM, "--diagonal 19", "--diagonal"},
     {MODES_PROGRAM, "--diagonal -1", "--diagonal"},
     {MODES_PROGRAM, "--diagonal", "--diagonal"},
     {MODES_PROGRAM, "--limb-mode one", "--limb-mode"},
     {MODES_PROGRAM, "--torso-mode 1.5", "--torso-mode"},
     {MODES_PROGRAM, "--energy -3", "--energy"},
-    {MODES_PROGRAM, "limb-mode 0", "limb-mode"},
     {MODES_PROGRAM, "--time-step 0.2", "--time-step"},
     {LONG_RUN_PROGRAM, "--time-step 0", "--time-step"},
     {TRACE_PROGRAM, "--scheme euler", "--scheme"},

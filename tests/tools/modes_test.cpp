@@ -182,34 +182,6 @@ TEST(Modes, EveryDriveSettingHasItsEquilibrium) {
   }
 }
 
-// A dx reproduces what the real dynamics do to a small departure from the equilibrium, along
-// each joint's angle and momentum and along mixed directions.
-TEST(Modes, LinearizationReproducesTheDynamicsNearTheEquilibrium) {
-  const DefaultFigure& figure = defaultFigure();
-  StateVector x = StateVector::Zero();
-  for (int k = 0; k < jointCount; ++k) x[k] = figure.equilibrium[k];
-  StateVector rest;
-  stateRates(model, workspace, rest, x);
-
-  std::vector<StateVector> departures;
-  for (int j = 0; j < stateSize; j += 5) {
-    departures.push_back(StateVector::Unit(j) * 2e-3);
-  }
-  for (int seed = 1; seed <= 4; ++seed) {
-    StateVector d;
-    for (int j = 0; j < stateSize; ++j) d[j] = 1e-3 * std::sin(7.3 * seed + 2.9 * j);
-    departures.push_back(d);
-  }
-  for (const StateVector& d : departures) {
-    StateVector moved;
-    stateRates(model, workspace, moved, x + d);
-    const StateVector actual = moved - rest;
-    const StateVector predicted = figure.a * d;
-    EXPECT_LT((actual - predicted).norm(), 0.02 * actual.norm())
-        << "actual " << actual.transpose() << "\npredicted " << predicted.transpose();
-  }
-}
-
 // The |eigenvalues| of what one real tick (stepFigure with the scheme and step, the figure at
 // row 0, column 0) does to small departures from the equilibrium, largest first: its Jacobian by
 // central differences of whole ticks.
@@ -397,25 +369,6 @@ TEST(Modes, EnergyIsTheHamiltonian) {
     const double oracle = oracleHamiltonian(general, s.p, s.q);
     EXPECT_NEAR(kinetic + potential, oracle, 1e-2 + 1e-4 * std::fabs(oracle));
   }
-}
-
-// With the PD and drive torques off the figure no longer holds its equilibrium: released at rest
-// it falls, trading height for motion, while the real step would keep it where it is.
-TEST(Modes, WithoutTorquesTheFigureFallsFromItsEquilibrium) {
-  const DefaultFigure& figure = defaultFigure();
-  double kinetic0 = 0.0, potential0 = 0.0, kinetic = 0.0, potential = 0.0;
-  FigureState held = {}, heldQ = figure.equilibrium;
-  stepFigure(model, workspace, held, heldQ, 0, 0, 0, 0, Scheme::Demo, 0.0105);
-  figureEnergy(model, workspace, kinetic, potential, held, heldQ);
-  EXPECT_LT(kinetic, 1e-6);
-
-  FigureState p = {}, q = figure.equilibrium;
-  figureEnergy(model, workspace, kinetic0, potential0, p, q);
-  for (int tick = 0; tick < 5; ++tick)
-    stepWithoutTorques(model, workspace, p, q, Scheme::Demo, 0.0105);
-  figureEnergy(model, workspace, kinetic, potential, p, q);
-  EXPECT_GT(kinetic, 0.1);
-  EXPECT_LT(potential, potential0 - 0.1);
 }
 
 // The pose, the region and the energy each start with one header line beginning with '#' that

@@ -4,6 +4,7 @@
 // body recursion on the in-plane components, for one figure (V = double) or for figures side by
 // side in lanes (lanes.h), every lane with the one-figure bits.
 
+#include "figure_mass_matrix.h"
 #include "figure_model.h"
 #include "figure_state.h"
 #include "figure_tree.h"
@@ -116,15 +117,6 @@ int massMatrixGroup(double (*m)[jointCount][jointCount], const FigureModel& mode
   }
   return lanes;
 }
-
-// M(q) of one figure, kg m^2: symmetric and positive definite, with M(q) qdot = p.
-void massMatrix(double m[jointCount][jointCount], const FigureModel& model, const FigureState& q);
-
-// M(q) of the figures first .. end - 1 of angles into m[first] onwards, in groups of `lanes`
-// neighbours (a width crowdLaneWidth gave; the figures left over in the narrower groups that fit,
-// then one by one), every one with the bits of massMatrix. Returns the widest width a group took.
-int massMatricesInLanes(double (*m)[jointCount][jointCount], const FigureModel& model,
-                        const FigureState angles[], int lanes, int first, int end);
 
 // The width-4 and width-8 groups, built for AVX2 and AVX-512 in the crowd's lane units (0 where
 // they are not built, else the width).
