@@ -1,6 +1,7 @@
 // The step implicit in the PD torques: its solve against a dense one, its stability where the
 // explicit schemes fail, and its lanes against one figure, bit for bit.
 #include "implicit_pd.h"
+#include "lane_group_step.h"
 
 #include <gtest/gtest.h>
 
