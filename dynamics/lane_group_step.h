@@ -148,16 +148,16 @@ int stepLaneGroup(const FigureModel& model, FigureWorkspace& workspace, FigureSt
     // The same tick, its first evaluation (at the state it starts from) also summed up.
     double* const startKinetic = &range.watch[first / watchLanes].kinetic[first % watchLanes];
     bool firstEvaluation = true;
-    const auto firstSummed = [&](const LaneState<V>& pIn, const LaneState<V>& qIn,
-                                 LaneState<V>& dp, LaneState<V>& dq) {
+    const auto firstSummed = [&](const LaneState<V>& pIn, const LaneState<V>& qIn, LaneState<V>& dp,
+                                 LaneState<V>& dq) {
       evaluate(pIn, qIn, dp, dq);
       if (firstEvaluation) {
         firstEvaluation = false;
         storeLanes(startKinetic, kineticEnergy(pIn, dq));
       }
     };
-    advanceTick(range.scheme, p, q, WithImplicitUpdate<decltype(firstSummed), V>{firstSummed, evaluate},
-                h);
+    advanceTick(range.scheme, p, q,
+                WithImplicitUpdate<decltype(firstSummed), V>{firstSummed, evaluate}, h);
   } else {
     advanceTick(range.scheme, p, q, evaluate, h);
   }

@@ -203,8 +203,8 @@ template <typename Derivatives, typename State, typename H>
 struct HasImplicitUpdate<Derivatives, State, H,
                          std::void_t<decltype(std::declval<Derivatives&>().implicitUpdate(
                              std::declval<State&>(), std::declval<State&>(),
-                             std::declval<const State&>(), std::declval<H>()))>>
-    : std::true_type {};
+                             std::declval<const State&>(), std::declval<H>()))>> : std::true_type {
+};
 
 // implicit: two steps, each one evaluation at its start and the solve of implicitUpdate. An
 // evaluation that knows no PD torques (a plain dy/dt = F) has K = D = 0 in the scheme's terms:

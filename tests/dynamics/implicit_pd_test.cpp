@@ -1,7 +1,6 @@
 // The step implicit in the PD torques: its solve against a dense one, its stability where the
 // explicit schemes fail, and its lanes against one figure, bit for bit.
 #include "implicit_pd.h"
-#include "lane_group_step.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +11,13 @@
 
 #include "compiler.h"
 #include "crowd.h"
-#include "figure_energy.h"
 #include "dense_oracle.h"
+#include "figure_energy.h"
 #include "figure_step.h"
 #include "forward_dynamics.h"
 #include "general_dynamics.h"
 #include "joint_drives.h"
+#include "lane_group_step.h"
 #include "sine_table.h"
 #include "test_states.h"
 
