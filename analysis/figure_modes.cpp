@@ -139,20 +139,58 @@ std::complex<double> tickFactor(Scheme scheme, std::complex<double> z) {
   return {p[0], p[1]};
 }
 
-void tickMatrix(StateMatrix& t, Scheme scheme, const StateMatrix& a, double h) {
-  using Block = Eigen::Matrix<double, jointCount, jointCount>;
-  using Joints = Eigen::Map<Eigen::Matrix<double, jointCount, 1>>;
-  using ConstJoints = Eigen::Map<const Eigen::Matrix<double, jointCount, 1>>;
-  const Block qq = a.topLeftCorner<jointCount, jointCount>();
-  const Block qp = a.topRightCorner<jointCount, jointCount>();
-  const Block pq = a.bottomLeftCorner<jointCount, jointCount>();
-  const Block pp = a.bottomRightCorner<jointCount, jointCount>();
-  // dq/dt = A_qq q + A_qp p, dp/dt = A_pq q + A_pp p.
-  auto linear = [&](const FigureState& p, const FigureState& q, FigureState& dp, FigureState& dq) {
+void figurePdGains(PdGains& gains, const FigureModel& model, const JointTorques& torques) {
+  for (int k = 0; k < jointCount; ++k) {
+    gains.stiffness[k] = model.joints[k].stiffness;
+    gains.damping[k] = k == Torso ? torques.torsoDamping : model.joints[k].damping;
+  }
+}
+
+namespace {
+
+using Block = Eigen::Matrix<double, jointCount, jointCount>;
+using Joints = Eigen::Map<Eigen::Matrix<double, jointCount, 1>>;
+using ConstJoints = Eigen::Map<const Eigen::Matrix<double, jointCount, 1>>;
+
+// dq/dt = A_qq q + A_qp p, dp/dt = A_pq q + A_pp p; the implicit scheme's step on it: the rest
+// F = dp/dt + K q + D M^-1 p at the start, (M + h D + h^2 K) qdot' = p + h (F - K q),
+// q' = q + h qdot', p' = p + h (F - K q' - D qdot').
+struct LinearFigure {
+  Block qq, qp, pq, pp;
+  Block mass;  // M = A_qp^-1
+  const PdGains& gains;
+
+  void operator()(const FigureState& p, const FigureState& q, FigureState& dp,
+                  FigureState& dq) const {
     const ConstJoints pv(p.values), qv(q.values);
     Joints(dq.values) = qq * qv + qp * pv;
     Joints(dp.values) = pq * qv + pp * pv;
-  };
+  }
+  void implicitUpdate(FigureState& p, FigureState& q, const FigureState& dp, double h) const {
+    const ConstJoints k(gains.stiffness), d(gains.damping);
+    Joints pv(p.values), qv(q.values);
+    const Eigen::Matrix<double, jointCount, 1> rest =
+        ConstJoints(dp.values) + k.cwiseProduct(qv) + d.cwiseProduct(qp * pv);
+    Block system = mass;
+    system.diagonal() += h * d + (h * h) * k;
+    const Eigen::Matrix<double, jointCount, 1> rates =
+        system.llt().solve(pv + h * (rest - k.cwiseProduct(qv)));
+    qv += h * rates;
+    pv += h * (rest - k.cwiseProduct(qv) - d.cwiseProduct(rates));
+  }
+};
+
+}  // namespace
+
+void tickMatrix(StateMatrix& t, Scheme scheme, const StateMatrix& a, const PdGains& gains,
+                double h) {
+  const Block qp = a.topRightCorner<jointCount, jointCount>();
+  const LinearFigure linear{a.topLeftCorner<jointCount, jointCount>(),
+                            qp,
+                            a.bottomLeftCorner<jointCount, jointCount>(),
+                            a.bottomRightCorner<jointCount, jointCount>(),
+                            qp.inverse(),
+                            gains};
   for (int j = 0; j < stateSize; ++j) {
     FigureState p = {}, q = {};
     if (j < jointCount) {
@@ -201,7 +239,8 @@ static void matchTickEigenvalues(std::vector<FigureMode>& modes, const StateMatr
   }
 }
 
-std::vector<FigureMode> figureModes(const StateMatrix& a, Scheme scheme, double h) {
+std::vector<FigureMode> figureModes(const StateMatrix& a, const PdGains& gains, Scheme scheme,
+                                    double h) {
   Eigen::EigenSolver<StateMatrix> solver(a, true);
   std::vector<FigureMode> modes(stateSize);
   for (int i = 0; i < stateSize; ++i) {
@@ -218,7 +257,7 @@ std::vector<FigureMode> figureModes(const StateMatrix& a, Scheme scheme, double 
   }
   if (!schemeEntry(scheme).amplifiedByStability) {
     StateMatrix t;
-    tickMatrix(t, scheme, a, h);
+    tickMatrix(t, scheme, a, gains, h);
     matchTickEigenvalues(modes, t);
   }
   std::sort(modes.begin(), modes.end(), [](const FigureMode& x, const FigureMode& y) {
@@ -230,11 +269,11 @@ std::vector<FigureMode> figureModes(const StateMatrix& a, Scheme scheme, double 
   return modes;
 }
 
-double largestStableStep(const StateMatrix& a, Scheme scheme) {
+double largestStableStep(const StateMatrix& a, const PdGains& gains, Scheme scheme) {
   constexpr double grid = 1e-4, largest = 0.1, tolerance = 1e-9;
   auto stable = [&](double h) {
     StateMatrix t;
-    tickMatrix(t, scheme, a, h);
+    tickMatrix(t, scheme, a, gains, h);
     return spectralRadius(t) <= 1.0 + tolerance;
   };
   double below = 0.0, above = grid;

@@ -46,14 +46,24 @@ double findEquilibrium(const FigureModel& model, FigureWorkspace& workspace, Fig
 void linearize(const FigureModel& model, FigureWorkspace& workspace, StateMatrix& a,
                const FigureState& angles);
 
+// The joints' PD gains, which the implicit scheme takes at the end of each step: stiffness K and
+// damping D (the Torso's from the drives).
+struct PdGains {
+  double stiffness[jointCount];
+  double damping[jointCount];
+};
+void figurePdGains(PdGains& gains, const FigureModel& model, const JointTorques& torques);
+
 // R(z), the scheme's stability function: what one tick of the real scheme (advanceTick, with
 // h = 1 and lambda = z) does to dy/dt = lambda y, the complex y carried as the pair (p[0], p[1])
 // and again as (q[0], q[1]); the two agree, since the equation couples no angle with a momentum.
 std::complex<double> tickFactor(Scheme scheme, std::complex<double> z);
 
 // T = what one tick of the real scheme does to dx/dt = A x, x = [q; p]: column j is the tick of
-// the j-th unit vector.
-void tickMatrix(StateMatrix& t, Scheme scheme, const StateMatrix& a, double h);
+// the j-th unit vector. The implicit scheme splits A x into the PD torques of the gains and the
+// rest, with M^-1 = A_qp (the angles' rates are M^-1 p about a pose at rest).
+void tickMatrix(StateMatrix& t, Scheme scheme, const StateMatrix& a, const PdGains& gains,
+                double h);
 
 // The largest |eigenvalue| of T.
 double spectralRadius(const StateMatrix& t);
@@ -69,13 +79,14 @@ struct FigureMode {
 // negative real part first (then by imaginary part). The amplification is |R(h lambda)| where the
 // scheme's entry says so (a Runge-Kutta scheme); for a scheme that treats p and q apart it is |mu|
 // for the eigenvalue mu of the tick matrix whose eigenvector lies closest to the mode's.
-std::vector<FigureMode> figureModes(const StateMatrix& a, Scheme scheme, double h);
+std::vector<FigureMode> figureModes(const StateMatrix& a, const PdGains& gains, Scheme scheme,
+                                    double h);
 
 // The largest step h below which no mode grows: every step up to it keeps the spectral radius of
 // the tick matrix at most 1 (to 1e-9). Found on a grid of 1e-4 s up to 0.1 s, then by bisection to
 // 1e-9 s; 0 when even the smallest steps let a mode grow (an undamped mode under a scheme that
 // gains energy), and 0.1 when none up to 0.1 does.
-double largestStableStep(const StateMatrix& a, Scheme scheme);
+double largestStableStep(const StateMatrix& a, const PdGains& gains, Scheme scheme);
 
 // One tick of the scheme with the PD and drive torques taken out of the momentum rates: the
 // figure under gravity alone. The workspace's drives are switched off first.

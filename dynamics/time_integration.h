@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include "figure_state.h"
 
@@ -20,6 +22,9 @@
 //                        not a function of h lambda alone (analysis/figure_modes.h takes the
 //                        tick's matrix instead)
 //   rk4                  R(z) = (1 + z + z^2/2 + z^3/6 + z^4/24)^2
+//   implicit             the joint springs and dampers at the end of each step, the rest at its
+//                        start (implicit_pd.h); a function of the split, not of h lambda alone.
+//                        On a joint spring alone it is implicit Euler, |R| < 1 at every h > 0.
 // On the negative real axis the demo's |R| < 1 only for -2 < z < 0. The light end bodies carry the
 // same joint damping as the heavy ones on a small inertia, so at the demo's step their damped modes
 // have h lambda below -2: they grow per step instead of decaying, until the nonlinear coupling
@@ -37,7 +42,9 @@
   X(Heun, "heun", 4, heunTick, true, "two whole Heun steps")                            \
   X(SemiImplicitEuler, "semi-implicit-euler", 4, semiImplicitEulerTick, false,          \
     "p then q, each by Euler")                                                          \
-  X(Rk4, "rk4", 8, rk4Tick, true, "classic Runge-Kutta")
+  X(Rk4, "rk4", 8, rk4Tick, true, "classic Runge-Kutta")                                \
+  X(Implicit, "implicit", 2, implicitPdTick, false,                                     \
+    "two steps implicit in the joint springs and dampers")
 
 #define PAPERCROWD_SCHEME_ENUMERATOR(id, ...) id,
 enum class Scheme : int { PAPERCROWD_SCHEMES(PAPERCROWD_SCHEME_ENUMERATOR) };
@@ -185,6 +192,35 @@ template <typename State, typename Derivatives, typename H>
 void rk4Tick(State& p, State& q, Derivatives& evaluate, H h) {
   rk4Step(p, q, evaluate, h);
   rk4Step(p, q, evaluate, h);
+}
+
+// Whether the evaluation can finish a step implicit in the PD torques: a member
+// implicitUpdate(p, q, momentumRates, h) that takes the rates its last call left, at (p, q), and
+// moves p and q by the step (implicitPdUpdate).
+template <typename Derivatives, typename State, typename H, typename = void>
+struct HasImplicitUpdate : std::false_type {};
+template <typename Derivatives, typename State, typename H>
+struct HasImplicitUpdate<Derivatives, State, H,
+                         std::void_t<decltype(std::declval<Derivatives&>().implicitUpdate(
+                             std::declval<State&>(), std::declval<State&>(),
+                             std::declval<const State&>(), std::declval<H>()))>> : std::true_type {
+};
+
+// implicit: two steps, each one evaluation at its start and the solve of implicitUpdate. An
+// evaluation that knows no PD torques (a plain dy/dt = F) has K = D = 0 in the scheme's terms:
+// M qdot' = p + h F is the new momenta, q' = q + h qdot', which is a semi-implicit Euler step.
+template <typename State, typename Derivatives, typename H>
+void implicitPdTick(State& p, State& q, Derivatives& evaluate, H h) {
+  if constexpr (HasImplicitUpdate<Derivatives, State, H>::value) {
+    for (int step = 0; step < 2; ++step) {
+      State dp, dq;
+      evaluate(p, q, dp, dq);
+      evaluate.implicitUpdate(p, q, dp, h);
+    }
+  } else {
+    semiImplicitEulerStep(p, q, evaluate, h);
+    semiImplicitEulerStep(p, q, evaluate, h);
+  }
 }
 
 // One tick of the given scheme: a switch over the list, each case that scheme's tick.

@@ -1,7 +1,7 @@
 """For which steps and gains does each scheme stay stable?
 
 Sweeps the step h from 0.001 to 0.03 s and the PD gain scale from 0.1 to 3, for each of the
-four schemes: one figure per cell (record 0, whose drives are off), from the start-up state, for
+five schemes: one figure per cell (record 0, whose drives are off), from the start-up state, for
 2,000 ticks, on Dask. Draws which cells blow up, stay bounded or settle, over the boundary that
 the modes predict: the largest h at which one tick shrinks every small motion about the
 equilibrium (|R(h lambda)| <= 1 for every mode). Prints how often the simulation and the modes

@@ -46,7 +46,9 @@ Modes figureModesAt(const py::object& limbModeArgument, const py::object& torsoM
   out.residual = findEquilibrium(figure, workspace, equilibrium, start);
   StateMatrix a;
   linearize(figure, workspace, a, equilibrium);
-  const std::vector<FigureMode> modes = figureModes(a, scheme, h);
+  PdGains gains;
+  figurePdGains(gains, figure, workspace.torques);
+  const std::vector<FigureMode> modes = figureModes(a, gains, scheme, h);
   out.equilibrium = figureArray(equilibrium);
   out.eigenvalues = py::array_t<std::complex<double>>(stateSize);
   out.amplification = py::array_t<double>(stateSize);

@@ -2,8 +2,8 @@
 
 // A step implicit in the PD torques, for one figure or for figures side by side in lanes (every
 // lane with the one-figure bits): the stiff joint springs and dampers are taken at the end of the
-// step, everything else (gravity, the velocity term, the drives, a push) at its start. Not yet one
-// of the crowd's schemes.
+// step, everything else (gravity, the velocity term, the drives, a push) at its start. Two such
+// steps are a tick of the scheme `implicit` (time_integration.h).
 //
 // With M = M(q) frozen over the step, F the momentum rate without the PD torques, K and D the
 // joints' stiffness and damping:
@@ -15,9 +15,9 @@
 
 #include <cmath>
 
+#include "body_point.h"
 #include "figure_model.h"
 #include "figure_state.h"
-#include "lane_group_step.h"
 #include "lanes.h"
 #include "mass_matrix.h"
 #include "planar_passes.h"
@@ -80,6 +80,11 @@ inline void implicitPdUpdate(State& p, State& q, V m[jointCount][jointCount],
            h * ((others[k] + joint.stiffness * (joint.targetAngle - q[k])) - damping * rates[k]);
   }
 }
+
+// momentumRates += J^T F of each pushed lane (lane_group_step.h, whose crowd tick includes this).
+template <typename V>
+void addLanePushes(LaneState<V>& momentumRates, const PlanarBodyOf<V> bodies[jointCount],
+                   const FigureModel& model, const AppliedForce pushes[laneCount<V>]);
 
 // One such step of the figures in the lanes, each with its drives and Torso damping in torques
 // and its push, if any, in pushes (null: none), each by its own h.

@@ -12,6 +12,7 @@
 #include "figure_state.h"
 #include "figure_watch.h"
 #include "forward_dynamics.h"
+#include "implicit_pd.h"
 #include "joint_drives.h"
 #include "lanes.h"
 #include "planar_passes.h"
@@ -48,6 +49,48 @@ void addLanePushes(LaneState<V>& momentumRates, const PlanarBodyOf<V> bodies[joi
     }
   }
 }
+
+// Hamilton's equations of the figures in the lanes with their pushes, as a scheme evaluates them;
+// implicitUpdate finishes a step implicit in the PD torques from what the last call left: the
+// bodies' trigonometry for M(q), the PD torques.
+template <typename V>
+struct LaneEvaluation {
+  const FigureModel& model;
+  const SineTable& table;
+  PlanarBodyOf<V>* bodies;
+  LaneTorques<V>& torques;
+  const AppliedForce* pushes;
+  bool pushed;
+
+  void operator()(const LaneState<V>& p, const LaneState<V>& q, LaneState<V>& momentumRates,
+                  LaneState<V>& jointRates) {
+    evaluateLanes(model, table, bodies, torques, p, q, momentumRates, jointRates);
+    if (pushed) addLanePushes(momentumRates, bodies, model, pushes);
+  }
+  void implicitUpdate(LaneState<V>& p, LaneState<V>& q, const LaneState<V>& momentumRates,
+                      const V& h) {
+    V m[jointCount][jointCount];
+    massMatrixPass(m, bodies, model);
+    implicitPdUpdate(p, q, m, momentumRates, torques.pdTorques, model, torques.torsoDamping, h);
+  }
+};
+
+// Another evaluation (the lane evaluation with something done on the side) with the lane
+// evaluation's implicitUpdate.
+template <typename Evaluate, typename V>
+struct WithImplicitUpdate {
+  const Evaluate& evaluate;
+  LaneEvaluation<V>& lanes;
+
+  void operator()(const LaneState<V>& p, const LaneState<V>& q, LaneState<V>& momentumRates,
+                  LaneState<V>& jointRates) {
+    evaluate(p, q, momentumRates, jointRates);
+  }
+  void implicitUpdate(LaneState<V>& p, LaneState<V>& q, const LaneState<V>& momentumRates,
+                      const V& h) {
+    lanes.implicitUpdate(p, q, momentumRates, h);
+  }
+};
 
 // One tick of the figures first .. first + laneCount<V> - 1 of the range, side by side. Their
 // drives are set in the workspace's torques one figure after the other, as the one-figure step
@@ -100,25 +143,21 @@ int stepLaneGroup(const FigureModel& model, FigureWorkspace& workspace, FigureSt
     }
     return sum;
   };
-  const auto evaluate = [&](const LaneState<V>& pIn, const LaneState<V>& qIn, LaneState<V>& dp,
-                            LaneState<V>& dq) {
-    evaluateLanes(model, table, bodies, torques, pIn, qIn, dp, dq);
-    if (pushed) addLanePushes(dp, bodies, model, pushes);
-  };
+  LaneEvaluation<V> evaluate{model, table, bodies, torques, pushes, pushed};
   if (range.watch != nullptr && range.kineticAtStart) {
     // The same tick, its first evaluation (at the state it starts from) also summed up.
     double* const startKinetic = &range.watch[first / watchLanes].kinetic[first % watchLanes];
     bool firstEvaluation = true;
-    advanceTick(
-        range.scheme, p, q,
-        [&](const LaneState<V>& pIn, const LaneState<V>& qIn, LaneState<V>& dp, LaneState<V>& dq) {
-          evaluate(pIn, qIn, dp, dq);
-          if (firstEvaluation) {
-            firstEvaluation = false;
-            storeLanes(startKinetic, kineticEnergy(pIn, dq));
-          }
-        },
-        h);
+    const auto firstSummed = [&](const LaneState<V>& pIn, const LaneState<V>& qIn, LaneState<V>& dp,
+                                 LaneState<V>& dq) {
+      evaluate(pIn, qIn, dp, dq);
+      if (firstEvaluation) {
+        firstEvaluation = false;
+        storeLanes(startKinetic, kineticEnergy(pIn, dq));
+      }
+    };
+    advanceTick(range.scheme, p, q,
+                WithImplicitUpdate<decltype(firstSummed), V>{firstSummed, evaluate}, h);
   } else {
     advanceTick(range.scheme, p, q, evaluate, h);
   }

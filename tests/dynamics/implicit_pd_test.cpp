@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "compiler.h"
+#include "crowd.h"
 #include "dense_oracle.h"
+#include "figure_energy.h"
 #include "figure_step.h"
 #include "forward_dynamics.h"
 #include "general_dynamics.h"
 #include "joint_drives.h"
+#include "lane_group_step.h"
 #include "sine_table.h"
 #include "test_states.h"
 
@@ -167,6 +170,92 @@ TEST(ImplicitPd, LanesGiveTheOneFigureBits) {
 #if defined(PAPERCROWD_VECTOR_LANES)
   expectLanesGiveTheOneFigureBits<VectorLanes2>();
 #endif
+}
+
+// The crowd's kinetic energy, J, summed over its figures.
+double crowdKinetic(const Crowd& crowd) {
+  static FigureWorkspace workspace;
+  double total = 0.0;
+  for (int i = 0; i < figureCount; ++i) {
+    double kinetic = 0.0, potential = 0.0;
+    figureEnergy(crowd.model, workspace, kinetic, potential, crowd.jointMomenta[i],
+                 crowd.jointAngles[i]);
+    total += kinetic;
+  }
+  return total;
+}
+
+// The demo's crowd released with the drives off: the scheme `implicit` brings it to rest at the
+// demo's step and at twice rk4's largest stable step, where rk4's stiff end-body modes grow until
+// the nonlinear coupling holds them. At the demo's step rk4 is within its stable range and settles
+// too. Measured over ticks 2000 to 3000: implicit at 0.0105 s at most 0.011 J, at 0.02 s at most
+// 8e-5 J; rk4 at 0.0105 s at most 0.016 J, at 0.02 s never below 1.5e4 J.
+TEST(ImplicitPd, TheCrowdSettlesUnderTheImplicitSchemeBeyondRk4sStableStep) {
+  constexpr double settled = 0.05;  // J for the whole crowd, from about 1e4 J at its liveliest
+  struct Case {
+    Scheme scheme;
+    double h;
+    bool settles;
+  };
+  const Case cases[] = {{Scheme::Implicit, 0.0105, true},
+                        {Scheme::Implicit, 0.02, true},
+                        {Scheme::Rk4, 0.0105, true},
+                        {Scheme::Rk4, 0.02, false}};
+  static Crowd crowd;
+  for (const Case& c : cases) {
+    startCrowd(crowd, builtModel(), ratesAtRest);
+    crowd.scheme = c.scheme;
+    crowd.timeStep = c.h;
+    for (int tick = 0; tick < 2000; ++tick) stepCrowd(crowd);
+    double least = crowdKinetic(crowd), most = least;
+    for (int tick = 0; tick < 1000; ++tick) {
+      stepCrowd(crowd);
+      const double kinetic = crowdKinetic(crowd);
+      least = std::min(least, kinetic);
+      most = std::max(most, kinetic);
+    }
+    if (c.settles) {
+      EXPECT_LT(most, settled) << schemeNames[static_cast<int>(c.scheme)] << " at " << c.h;
+    } else {
+      EXPECT_GT(least, settled) << schemeNames[static_cast<int>(c.scheme)] << " at " << c.h;
+    }
+  }
+}
+
+// The scheme is of order 1: one driven figure over 0.24 s against rk4 at a step 40 times finer,
+// the error at h, h/2 and h/4 halving with each halving of h.
+TEST(ImplicitPd, TheSchemeIsOfOrderOne) {
+  const FigureModel& model = builtModel();
+  const double duration = 0.24;
+  static FigureWorkspace workspace;
+  const auto run = [&](FigureState& p, FigureState& q, Scheme scheme, double h) {
+    workspace = FigureWorkspace{};
+    p = FigureState{};
+    q = FigureState{};
+    startingPose(q);
+    q[RightHand] = 0.4;
+    q[LeftUpperLeg] = -0.3;
+    const int ticks = static_cast<int>(std::lround(duration / (2.0 * h)));
+    for (int tick = 0; tick < ticks; ++tick) {
+      stepFigure(model, workspace, p, q, 1, 1, 2, 3, scheme, h);
+    }
+  };
+  FigureState pReference, qReference;
+  run(pReference, qReference, Scheme::Rk4, 0.00005);
+  double errors[3];
+  for (int i = 0; i < 3; ++i) {
+    FigureState p, q;
+    run(p, q, Scheme::Implicit, 0.002 / (1 << i));
+    errors[i] = 0.0;
+    for (int k = 0; k < jointCount; ++k) {
+      errors[i] = std::max(errors[i], std::fabs(q[k] - qReference[k]));
+    }
+  }
+  for (int i = 0; i < 2; ++i) {
+    const double ratio = errors[i] / errors[i + 1];
+    EXPECT_GT(ratio, 1.7) << "errors " << errors[i] << " then " << errors[i + 1];
+    EXPECT_LT(ratio, 2.3) << "errors " << errors[i] << " then " << errors[i + 1];
+  }
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ def test_a_forked_child_steps_its_crowd_after_the_parent_used_its_threads(paperc
     assert os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0
 
 
-@pytest.mark.parametrize("scheme", ["demo", "heun", "semi-implicit-euler", "rk4"])
+@pytest.mark.parametrize("scheme", ["demo", "heun", "semi-implicit-euler", "rk4", "implicit"])
 def test_a_crowd_of_its_own_model_and_scheme_gives_the_tools_trace(papercrowd, tmp_path, scheme):
     model = changed_model(papercrowd)
     path = tmp_path / "model.json"

@@ -58,7 +58,7 @@ def test_stability_map_draws_every_scheme_and_says_how_often_the_modes_agree(tmp
     assert f"wrote {out}" in run.stdout
     rows = [line.split("|") for line in run.stdout.splitlines() if line.startswith("| ")]
     schemes = [row[1].strip() for row in rows[1:]]
-    assert schemes == ["demo", "heun", "semi-implicit-euler", "rk4"]
+    assert schemes == ["demo", "heun", "semi-implicit-euler", "rk4", "implicit"]
     for row in rows[1:]:
         shares = [float(cell.strip().rstrip("%")) for cell in row[2:-1]]
         assert all(0 <= share <= 100 for share in shares), row

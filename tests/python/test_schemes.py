@@ -1,5 +1,7 @@
-"""The four schemes are what they say: each tick is its formula over derivatives() to the bit, and
+"""The five schemes are what they say: each tick is its formula over derivatives() to the bit, and
 each converges at its order. scripts/scheme_study.py measures the same at length for the docs."""
+import math
+
 import numpy as np
 import pytest
 
@@ -43,8 +45,73 @@ def rk4_tick(f, q, p, h):
     return q, p
 
 
+def implicit_tick(f, q, p, h):
+    """Two steps with the joint springs and dampers at the step's end: with M = M(q), F the rates
+    less the PD torques, (M + h D + h^2 K) qdot' = p + h (F + K (target - q)) solved by Cholesky,
+    then q' = q + h qdot' and p' = p + h (F + K (target - q') - D qdot'). Plain floats, summed in
+    the order of the solve written out, so that the bits can match."""
+    n = len(q)
+    for _ in range(2):
+        pdot = f(q, p)[1]
+        pd = f.pd_torques(q, p)
+        m = [list(row) for row in f.mass_matrix(q)]
+        others = [float(pdot[k]) - float(pd[k]) for k in range(n)]
+        rhs = []
+        for k in range(n):
+            m[k][k] = m[k][k] + (h * f.damping[k] + (h * h) * f.stiffness[k])
+            rhs.append(float(p[k]) + h * (others[k] + f.stiffness[k] * (f.target[k] - float(q[k]))))
+        for j in range(n):
+            d = m[j][j]
+            for k in range(j):
+                d = d - m[j][k] * m[j][k]
+            m[j][j] = math.sqrt(d)
+            for i in range(j + 1, n):
+                s = m[i][j]
+                for k in range(j):
+                    s = s - m[i][k] * m[j][k]
+                m[i][j] = s / m[j][j]
+        y = [0.0] * n
+        for i in range(n):
+            s = rhs[i]
+            for k in range(i):
+                s = s - m[i][k] * y[k]
+            y[i] = s / m[i][i]
+        rates = [0.0] * n
+        for i in reversed(range(n)):
+            s = y[i]
+            for k in range(i + 1, n):
+                s = s - m[k][i] * rates[k]
+            rates[i] = s / m[i][i]
+        q = np.array([float(q[k]) + h * rates[k] for k in range(n)])
+        p = np.array([float(p[k]) + h * ((others[k] + f.stiffness[k] * (f.target[k] - q[k]))
+                                         - f.damping[k] * rates[k]) for k in range(n)])
+    return q, p
+
+
 TICKS = {"demo": demo_tick, "heun": heun_tick, "semi-implicit-euler": semi_implicit_euler_tick,
-         "rk4": rk4_tick}
+         "rk4": rk4_tick, "implicit": implicit_tick}
+
+
+class Figure:
+    """One figure of the crowd as the ticks see it: its derivatives, and for the implicit tick
+    its PD torques, mass matrix and gains (the Torso's damping grows along the diagonals)."""
+
+    def __init__(self, papercrowd, model, row, column, limb_mode, torso_mode):
+        self.papercrowd, self.model = papercrowd, model
+        self.place = (row, column, limb_mode, torso_mode)
+        self.stiffness = [float(x) for x in model.stiffness]
+        self.damping = [float(x) for x in model.damping]
+        self.damping[0] = self.damping[0] + model.torso_damping_slope * float(row + column)
+        self.target = [float(x) for x in model.target_angle]
+
+    def __call__(self, q, p):
+        return self.papercrowd.derivatives(q, p, *self.place, model=self.model)
+
+    def pd_torques(self, q, p):
+        return self.papercrowd.joint_torques(q, p, *self.place, model=self.model)[0]
+
+    def mass_matrix(self, q):
+        return self.papercrowd.mass_matrix(q, model=self.model)
 
 
 @pytest.mark.parametrize("scheme", TICKS)
@@ -59,9 +126,7 @@ def test_each_tick_is_its_formula_over_derivatives_to_the_bit(papercrowd, scheme
     for row, column in [(0, 0), (2, 7), (5, 5), (9, 9)]:
         record = 10 * row + column
 
-        def f(q, p):
-            return papercrowd.derivatives(q, p, row, column, 1, -1, model=model)
-
+        f = Figure(papercrowd, model, row, column, 1, -1)
         q, p = TICKS[scheme](f, before_q[record], before_p[record], h)
         assert np.array_equal(crowd.q[record], q), (scheme, record)
         assert np.array_equal(crowd.p[record], p), (scheme, record)
@@ -88,7 +153,8 @@ def mean_error(papercrowd, model, scheme, h, duration, reference):
 # Each scheme's steps lie where its error is well above the table sine's floor and the step is
 # well inside its stability bound; a tick is two steps, so 0.4 s is a whole number of ticks.
 ORDERS = [("rk4", 0.1, 3.5, 4.6), ("heun", 0.05, 1.7, 2.3),
-          ("semi-implicit-euler", 0.025, 0.8, 1.3), ("demo", 0.025, 0.8, 1.3)]
+          ("semi-implicit-euler", 0.025, 0.8, 1.3), ("demo", 0.025, 0.8, 1.3),
+          ("implicit", 0.025, 0.8, 1.3)]
 
 
 @pytest.mark.parametrize("scheme,largest,low,high", ORDERS)

@@ -233,7 +233,8 @@ TEST_P(ModesOfScheme, AmplificationsAndTheStableStepAreWhatRealTicksDo) {
   }
 
   const double h = printed.largestStableStep;
-  const double realAxisBound[] = {2.0, 2.0, 0.0, 2.785293563405282};
+  const double realAxisBound[] = {2.0, 2.0, 0.0, 2.785293563405282, 0.0};
+  static_assert(sizeof realAxisBound / sizeof realAxisBound[0] == schemeCount);
   const double bound = realAxisBound[static_cast<int>(scheme)];
   if (bound > 0.0) {
     // Both printed to six digits.
@@ -242,7 +243,16 @@ TEST_P(ModesOfScheme, AmplificationsAndTheStableStepAreWhatRealTicksDo) {
   // The slowest modes lose 0.05 % a tick, less than the differences' own error: nothing may grow
   // beyond that below the step, the fastest grow by several per cent above it.
   EXPECT_LT(realTickGrowths(scheme, 0.95 * h)[0], 1.005);
-  EXPECT_GT(realTickGrowths(scheme, 1.05 * h)[0], 1.03);
+  if (scheme == Scheme::Implicit) {
+    // Its stiff springs and dampers at the step's end: no step the tool takes lets a mode grow,
+    // and it says so with the largest, 0.1 s. Real ticks agree from the smallest steps up.
+    EXPECT_EQ(h, 0.1);
+    for (const double step : {1e-4, 1e-3, 0.0105, 0.03, 0.1}) {
+      EXPECT_LT(realTickGrowths(scheme, step)[0], 1.005) << step;
+    }
+  } else {
+    EXPECT_GT(realTickGrowths(scheme, 1.05 * h)[0], 1.03);
+  }
 }
 
 // For a Runge-Kutta scheme, a mode of the linearization is a mode of the tick as well: one real
@@ -281,10 +291,11 @@ TEST_P(ModesOfScheme, ALongRunJustBelowTheStableStepSettlesAndJustAboveItDoesNot
   const double h = parseModes(runModes(schemeOption(scheme)).out).largestStableStep;
   ASSERT_GT(h, 0.0);
   const std::vector<double> below = lateMomenta(scheme, 0.9 * h, 4000);
-  const std::vector<double> above = lateMomenta(scheme, 1.1 * h, 4000);
   ASSERT_EQ(below.size(), 6u);
-  ASSERT_EQ(above.size(), 6u);
   EXPECT_LT(*std::min_element(below.begin(), below.end()), 0.05);
+  if (h == 0.1) return;  // no step the tools take is too large (the implicit scheme)
+  const std::vector<double> above = lateMomenta(scheme, 1.1 * h, 4000);
+  ASSERT_EQ(above.size(), 6u);
   EXPECT_GT(*std::min_element(above.begin(), above.end()), 0.2);
 }
 

@@ -75,7 +75,9 @@ Scheme scheme = Scheme::Demo;
 static void printModes(double residual, const FigureState& equilibrium, double h) {
   StateMatrix a;
   linearize(model, workspace, a, equilibrium);
-  const std::vector<FigureMode> modes = figureModes(a, scheme, h);
+  PdGains gains;
+  figurePdGains(gains, model, workspace.torques);
+  const std::vector<FigureMode> modes = figureModes(a, gains, scheme, h);
   std::printf("residual %.6g\n", residual);
   for (int i = 0; i < static_cast<int>(modes.size()); ++i) {
     const FigureMode& m = modes[i];
@@ -83,7 +85,7 @@ static void printModes(double residual, const FigureState& equilibrium, double h
                 h * m.lambda.real(), h * m.lambda.imag(), m.amplification, jointNames[m.joint],
                 m.amplification > 1.0 ? " unstable" : "");
   }
-  std::printf("largest-stable-step %.6g\n", largestStableStep(a, scheme));
+  std::printf("largest-stable-step %.6g\n", largestStableStep(a, gains, scheme));
 }
 
 static void printBodies(const FigureState& equilibrium) {
