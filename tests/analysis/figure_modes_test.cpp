@@ -103,11 +103,12 @@ TEST(FigureModes, TickFactorsAreTheSchemesStabilityFunctionsOverTwoSteps) {
 // to -2, classic Runge-Kutta's to -2.785293563405282.
 TEST(FigureModes, TheLargestStableStepOfAPureDecayIsTheSchemesBound) {
   const StateMatrix a = -100.0 * StateMatrix::Identity();
-  EXPECT_NEAR(largestStableStep(a, Scheme::Heun), 0.02, 1e-8);
-  EXPECT_NEAR(largestStableStep(a, Scheme::SemiImplicitEuler), 0.02, 1e-8);
-  EXPECT_NEAR(largestStableStep(a, Scheme::Rk4), 0.02785293563405282, 1e-8);
+  const PdGains noGains = {};  // the decay is all "the rest": no PD part to take implicitly
+  EXPECT_NEAR(largestStableStep(a, noGains, Scheme::Heun), 0.02, 1e-8);
+  EXPECT_NEAR(largestStableStep(a, noGains, Scheme::SemiImplicitEuler), 0.02, 1e-8);
+  EXPECT_NEAR(largestStableStep(a, noGains, Scheme::Rk4), 0.02785293563405282, 1e-8);
   // A slower decay is stable past the grid's end.
-  EXPECT_EQ(largestStableStep(-StateMatrix::Identity(), Scheme::Heun), 0.1);
+  EXPECT_EQ(largestStableStep(-StateMatrix::Identity(), noGains, Scheme::Heun), 0.1);
 }
 
 // With the PD and drive torques off the figure no longer holds its equilibrium: released at rest
