@@ -50,9 +50,13 @@ def pythons(build_python):
 
 def check(python, binary_dir, source_dir, werror, reference):
     """(what is wrong with the package built for this Python or None, what was checked)."""
+    has_numpy = run([python, "-c", "import numpy"], echo=False).returncode == 0
+    # Without numpy no bit is compared, only that the module builds and steps: unoptimized, it
+    # compiles in a third of the time.
+    optimization = [] if has_numpy else ["-DCMAKE_CXX_FLAGS_RELEASE=-O0 -DNDEBUG"]
     configure = run(["cmake", "-S", source_dir, "-B", binary_dir, "-DCMAKE_BUILD_TYPE=Release",
                      "-DPAPERCROWD_PYTHON_ONLY=ON", f"-DPAPERCROWD_WERROR={werror}",
-                     f"-DPYTHON_EXECUTABLE={python}"])
+                     f"-DPYTHON_EXECUTABLE={python}"] + optimization)
     if configure.returncode != 0:
         return "CMake cannot configure the build", None
     build = run(["cmake", "--build", binary_dir, "--target", "papercrowd_python", "--parallel",
@@ -60,7 +64,7 @@ def check(python, binary_dir, source_dir, werror, reference):
     if build.returncode != 0:
         return "the module does not build", None
     package_dir = pathlib.Path(binary_dir) / "python"
-    if run([python, "-c", "import numpy"], echo=False).returncode == 0:
+    if has_numpy:
         _, state = one_tick(python, package_dir, cwd=binary_dir)
         if state != reference:
             return "its crowd's tick is not this build's", None

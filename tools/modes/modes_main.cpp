@@ -55,7 +55,7 @@ const ToolSpec modesTool = {
     "the mode), JOINT\n"
     "the joint whose angle leads the mode and ' unstable' when AMPLIFICATION exceeds 1; last\n"
     "'largest-stable-step H': the largest step (s) up to which no mode of this figure grows\n"
-    "under the scheme (0: none; 0.1: every step the option takes).\n"
+    "under the scheme (0: none; 0.1, the option's largest: no step it takes is too large).\n"
     "--bodies: 'body K NAME JOINT_X JOINT_Y END_X END_Y', each body's joint and far end in the\n"
     "base frame (y up). --region: 'RE_Z IM_Z AMPLIFICATION', |R(z)| of the scheme on\n"
     "dy/dt = lambda y (for a scheme that treats angles and momenta apart, explicit Euler's), a\n"
