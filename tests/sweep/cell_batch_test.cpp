@@ -75,7 +75,10 @@ bool sameBits(double a, double b) {
 // left over for narrower groups and one steps alone. Interleaved with them, cells of another gain
 // scale and other drive modes, and two cells of the same record.
 std::vector<SweepCell> mixedCells(Scheme scheme) {
-  const double steps[] = {0.004, 0.2,    0.0105, 0.03,  0.008, 0.015, 0.0105,
+  // The explicit schemes blow up at 0.2 s; the scheme implicit in the PD torques stays bounded at
+  // any step a study would take, and only a step that overflows its solve blows it up.
+  const double blowUp = scheme == Scheme::Implicit ? 1e150 : 0.2;
+  const double steps[] = {0.004, blowUp, 0.0105, 0.03,  0.008, 0.015, 0.0105,
                           0.02,  0.0051, 0.012,  0.025, 0.006, 0.018};
   const int records[] = {0, 7, 57, 99, 13, 42, 56, 88, 5, 31, 64, 90, 57};
   std::vector<SweepCell> cells;
