@@ -109,7 +109,7 @@ MODES_CASES = [
     (dict(diagonal=-1), "diagonal must be 0..18"),
     (dict(time_step=0.0), "time_step must be finite and positive"),
     (dict(scheme="euler"),
-     "scheme must be one of demo, heun, semi-implicit-euler, rk4, not 'euler'"),
+     "scheme must be one of demo, heun, semi-implicit-euler, rk4, implicit, not 'euler'"),
     (dict(diagonal=1.0), "diagonal must be an integer, not float"),
     (dict(scheme=None), "scheme must be a str, not NoneType"),
 ]

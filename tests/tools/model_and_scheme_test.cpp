@@ -133,7 +133,7 @@ TEST(ModelAndScheme, BadFilesAndSchemesGetOneLineAndStatusTwo) {
       {"an invalid value", printedModelWith("\"mass\": 2.0", "\"mass\": -2.0"), "--model ",
        ": bodies.Torso.mass: must be positive, not -2"},
       {"an unknown scheme", "", "--scheme euler",
-       "--scheme must be demo or heun or semi-implicit-euler or rk4, not 'euler'"},
+       "--scheme must be demo or heun or semi-implicit-euler or rk4 or implicit, not 'euler'"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -155,10 +155,12 @@ TEST(ModelAndScheme, BadFilesAndSchemesGetOneLineAndStatusTwo) {
   }
 }
 
-// A step far beyond every scheme's bound: the states overflow and turn non-finite, and the tools
-// still step on and report it, the long run counting the figures that are no longer finite.
+// A step far beyond every explicit scheme's bound: the states overflow and turn non-finite, and
+// the tools still step on and report it, the long run counting the figures that are no longer
+// finite. The scheme implicit in the PD torques stays bounded at that step, and is reported so.
 TEST(ModelAndScheme, ABlowUpIsReportedNotACrash) {
   for (int s = 0; s < schemeCount; ++s) {
+    const bool blowsUp = static_cast<Scheme>(s) != Scheme::Implicit;
     const std::string scheme = std::string(" --scheme ") + schemeNames[s];
     const ProgramRun longRun = runProgram(LONG_RUN_PROGRAM, "--ticks 300 --time-step 0.1" + scheme);
     ASSERT_EQ(longRun.status, 0) << scheme << ": " << longRun.err;
@@ -169,14 +171,14 @@ TEST(ModelAndScheme, ABlowUpIsReportedNotACrash) {
       std::vector<std::string> f;
       for (std::string word; fields >> word;) f.push_back(word);
       ASSERT_EQ(f.size(), 9u) << lines[i];
-      EXPECT_EQ(f[3], "NO") << scheme << ": " << lines[i];
-      EXPECT_GT(std::stoi(f[8]), 0) << scheme << ": " << lines[i];
+      EXPECT_EQ(f[3], blowsUp ? "NO" : "yes") << scheme << ": " << lines[i];
+      EXPECT_EQ(std::stoi(f[8]) > 0, blowsUp) << scheme << ": " << lines[i];
     }
     const ProgramRun trace =
         runProgram(TRACE_PROGRAM, "--ticks 300 --time-step 0.1 --record 12" + scheme);
     ASSERT_EQ(trace.status, 0) << scheme << ": " << trace.err;
     // NaN, of either sign: which operand's NaN an operation passes on is the compiler's choice.
-    EXPECT_NE(trace.out.find("nan "), std::string::npos) << scheme;
+    EXPECT_EQ(trace.out.find("nan ") != std::string::npos, blowsUp) << scheme;
     EXPECT_EQ(runProgram(MODES_PROGRAM, "--time-step 0.1" + scheme).status, 0) << scheme;
   }
 }
