@@ -23,6 +23,15 @@
 #define PAPERCROWD_NEVER_INLINE
 #endif
 
+// A function the page's module keeps small: in the browser build it is optimized for size (the
+// page is downloaded on every visit) where its speed matters little to a frame; elsewhere as the
+// rest. The step implicit in the PD torques, which only a class that picks it runs.
+#if defined(__EMSCRIPTEN__)
+#define PAPERCROWD_SMALL_ON_THE_PAGE __attribute__((minsize))
+#else
+#define PAPERCROWD_SMALL_ON_THE_PAGE
+#endif
+
 // N doubles in one vector register, with GCC's vector extensions: each operation rounds every lane
 // as the same operation on one double would. Where they are missing the lanes are plain arrays
 // (ArrayLanes in lanes.h), which round the same way.

@@ -50,9 +50,22 @@ void addLanePushes(LaneState<V>& momentumRates, const PlanarBodyOf<V> bodies[joi
   }
 }
 
+// T = p . qdot / 2 of the figures in the lanes, summed joint by joint from 0 as figureEnergy sums
+// it; the joint rates do not depend on the torques.
+template <typename V>
+V laneKineticEnergy(const LaneState<V>& momenta, const LaneState<V>& jointRates) {
+  V sum = splat<V>(0.0);
+  for (int k = 0; k < jointCount; ++k) {
+    sum += 0.5 * momenta[k] * jointRates[k];
+  }
+  return sum;
+}
+
 // Hamilton's equations of the figures in the lanes with their pushes, as a scheme evaluates them;
-// implicitUpdate finishes a step implicit in the PD torques from what the last call left: the
-// bodies' trigonometry for M(q), the PD torques.
+// with startKinetic, the first evaluation (every scheme's is at the state the tick starts from)
+// also writes the figures' kinetic energies there. implicitUpdate finishes a step implicit in the
+// PD torques from what the last call left: the bodies' trigonometry for M(q), the PD torques.
+// One type for every use, so that each scheme's tick is built once per width.
 template <typename V>
 struct LaneEvaluation {
   const FigureModel& model;
@@ -61,34 +74,23 @@ struct LaneEvaluation {
   LaneTorques<V>& torques;
   const AppliedForce* pushes;
   bool pushed;
+  double* startKinetic;  // null: nothing written
 
   void operator()(const LaneState<V>& p, const LaneState<V>& q, LaneState<V>& momentumRates,
                   LaneState<V>& jointRates) {
     evaluateLanes(model, table, bodies, torques, p, q, momentumRates, jointRates);
     if (pushed) addLanePushes(momentumRates, bodies, model, pushes);
+    if (startKinetic != nullptr) {
+      storeLanes(startKinetic, laneKineticEnergy(p, jointRates));
+      startKinetic = nullptr;
+    }
   }
-  void implicitUpdate(LaneState<V>& p, LaneState<V>& q, const LaneState<V>& momentumRates,
-                      const V& h) {
+  // Kept once per width, as the evaluation is, not once per step of every scheme's tick.
+  PAPERCROWD_NEVER_INLINE PAPERCROWD_SMALL_ON_THE_PAGE void implicitUpdate(
+      LaneState<V>& p, LaneState<V>& q, const LaneState<V>& momentumRates, const V& h) {
     V m[jointCount][jointCount];
     massMatrixPass(m, bodies, model);
     implicitPdUpdate(p, q, m, momentumRates, torques.pdTorques, model, torques.torsoDamping, h);
-  }
-};
-
-// Another evaluation (the lane evaluation with something done on the side) with the lane
-// evaluation's implicitUpdate.
-template <typename Evaluate, typename V>
-struct WithImplicitUpdate {
-  const Evaluate& evaluate;
-  LaneEvaluation<V>& lanes;
-
-  void operator()(const LaneState<V>& p, const LaneState<V>& q, LaneState<V>& momentumRates,
-                  LaneState<V>& jointRates) {
-    evaluate(p, q, momentumRates, jointRates);
-  }
-  void implicitUpdate(LaneState<V>& p, LaneState<V>& q, const LaneState<V>& momentumRates,
-                      const V& h) {
-    lanes.implicitUpdate(p, q, momentumRates, h);
   }
 };
 
@@ -134,33 +136,11 @@ int stepLaneGroup(const FigureModel& model, FigureWorkspace& workspace, FigureSt
       q[k][i] = angles[figure][k];
     }
   }
-  // T = p . qdot / 2, summed joint by joint from 0 as figureEnergy sums it; the joint rates do not
-  // depend on the torques.
-  const auto kineticEnergy = [](const LaneState<V>& momenta, const LaneState<V>& jointRates) {
-    V sum = splat<V>(0.0);
-    for (int k = 0; k < jointCount; ++k) {
-      sum += 0.5 * momenta[k] * jointRates[k];
-    }
-    return sum;
-  };
-  LaneEvaluation<V> evaluate{model, table, bodies, torques, pushes, pushed};
-  if (range.watch != nullptr && range.kineticAtStart) {
-    // The same tick, its first evaluation (at the state it starts from) also summed up.
-    double* const startKinetic = &range.watch[first / watchLanes].kinetic[first % watchLanes];
-    bool firstEvaluation = true;
-    const auto firstSummed = [&](const LaneState<V>& pIn, const LaneState<V>& qIn, LaneState<V>& dp,
-                                 LaneState<V>& dq) {
-      evaluate(pIn, qIn, dp, dq);
-      if (firstEvaluation) {
-        firstEvaluation = false;
-        storeLanes(startKinetic, kineticEnergy(pIn, dq));
-      }
-    };
-    advanceTick(range.scheme, p, q,
-                WithImplicitUpdate<decltype(firstSummed), V>{firstSummed, evaluate}, h);
-  } else {
-    advanceTick(range.scheme, p, q, evaluate, h);
-  }
+  double* const startKinetic = range.watch != nullptr && range.kineticAtStart
+                                   ? &range.watch[first / watchLanes].kinetic[first % watchLanes]
+                                   : nullptr;
+  LaneEvaluation<V> evaluate{model, table, bodies, torques, pushes, pushed, startKinetic};
+  advanceTick(range.scheme, p, q, evaluate, h);
   for (int i = 0; i < lanes; ++i) {
     for (int k = 0; k < jointCount; ++k) {
       momenta[first + i][k] = p[k][i];
@@ -177,7 +157,7 @@ int stepLaneGroup(const FigureModel& model, FigureWorkspace& workspace, FigureSt
     if (range.kinetic) {
       LaneState<V> dp, dq;
       evaluateLanes(model, table, bodies, torques, p, q, dp, dq);
-      storeLanes(&block.kinetic[lane], kineticEnergy(p, dq));
+      storeLanes(&block.kinetic[lane], laneKineticEnergy(p, dq));
     }
   }
   return lanes;
