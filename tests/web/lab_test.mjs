@@ -165,6 +165,13 @@ const checks = {
     assert.deepEqual(await fields(page), ['0.0105', '9.80665', '1', '100']);
     assert.deepEqual((await page.evaluate(() => window.energyPlot.switches)).map((m) => m.tick),
                      [151, 301]);
+
+    // The scheme implicit in the PD torques, in the list the scheme table makes, steps the page's
+    // two lanes to the native one-figure bits as well.
+    await page.select('#lab-scheme', 'implicit');
+    await stepBy(page, 100);
+    await assertSameAsNative(page, [demo(150), changed, demo(100), [100, '-', 'implicit', 0.0105]],
+                             'implicit');
   },
 
   // The share link of a page with its own settings, plotted figure and drives, paused, opened in
