@@ -70,8 +70,11 @@ std::size_t dataLines(const std::string& out) {
 // sweep the table widely, so that one sample filled otherwise would show.
 TEST(Arm64, TraceEqualsNativeByteForByte) {
   SKIP_IF_MISSING(qemuTool, "papercrowd-trace");
-  const char* modePairs[] = {"--limb-mode 1 --torso-mode 1", "--limb-mode 0 --torso-mode -1"};
-  for (const char* modes : modePairs) {
+  // Both drive modes under the demo's scheme, and the scheme implicit in the PD torques, whose
+  // Cholesky solve takes a square root.
+  const char* runs[] = {"--limb-mode 1 --torso-mode 1", "--limb-mode 0 --torso-mode -1",
+                        "--limb-mode 1 --torso-mode -1 --scheme implicit"};
+  for (const char* modes : runs) {
     const std::string arguments = std::string("--ticks 400 --every 50 ") + modes;
     const ProgramRun native = runProgram("'" + nativeDir + "/papercrowd-trace'", arguments);
     ASSERT_EQ(dataLines(native.out), 900u) << arguments;

@@ -33,8 +33,11 @@ TEST(WineTrace, WindowsTraceEqualsLinuxByteForByte) {
   const std::string underWine = "env -u DISPLAY WINEPREFIX='" + winePrefix +
                                 "' WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= '" + wine +
                                 "' '" + traceExe + "'";
-  const char* modePairs[] = {"--limb-mode 1 --torso-mode 1", "--limb-mode 0 --torso-mode -1"};
-  for (const char* modes : modePairs) {
+  // Both drive modes under the demo's scheme, and the scheme implicit in the PD torques, whose
+  // Cholesky solve takes a square root.
+  const char* runs[] = {"--limb-mode 1 --torso-mode 1", "--limb-mode 0 --torso-mode -1",
+                        "--limb-mode 1 --torso-mode -1 --scheme implicit"};
+  for (const char* modes : runs) {
     const std::string arguments = std::string("--ticks 300 --every 50 ") + modes;
     const ProgramRun onLinux = runProgram(LINUX_TRACE, arguments);
     ASSERT_EQ(onLinux.status, 0) << arguments;
