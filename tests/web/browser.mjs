@@ -238,6 +238,30 @@ export async function nextFrame(page) {
   return heldFrame(page);
 }
 
+// A point of the canvas near its middle, on its middle row, where a drag turns the view: off the
+// figures' bodies as last drawn, a pixel either side too, since a drag from a body pulls it. The
+// canvas is scrolled to the middle of the window first. {x, y, scale} in page pixels, scale the
+// program's 400 pixels per canvas pixel; null where every point of the row is on a body.
+export function pointOffTheBodies(page) {
+  return page.$eval('#canvas', (c) => {
+    c.scrollIntoView({block: 'center'});
+    const r = c.getBoundingClientRect();
+    const left = r.x + c.clientLeft, top = r.y + c.clientTop;
+    const onBody = (x, y) => {
+      const grabbed = Module._papercrowd_grab((x - left) / c.clientWidth, (y - top) / c.clientHeight);
+      Module._papercrowd_let_go();
+      return grabbed >= 0;
+    };
+    const y = Math.round(top + c.clientHeight / 2);
+    for (let d = 0; d < c.clientWidth / 2; ++d) {
+      const x = Math.round(left + c.clientWidth / 2 - d);
+      if (![-1, 0, 1].some((e) => onBody(x + e, y) || onBody(x, y + e)))
+        return {x, y, scale: 400 / c.clientWidth};
+    }
+    return null;
+  });
+}
+
 // A picture's non-white pixels, as the desktop tests count them: how many, their centroid and
 // their mean HSV saturation.
 export function footprint(picture, cx = 0, cy = 0, radius = 0) {

@@ -17,7 +17,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {runCheck, serve, openPage, assertQuiet, phone, waitForFrames, waitInPage, heldFrame,
         runTo, footprint, difference, press, shownCanvas, decodePng,
-        expectNothingFor, nextFrame} from './browser.mjs';
+        expectNothingFor, nextFrame, pointOffTheBodies} from './browser.mjs';
 const [tracePath, energyPath, nativeDir, iconProgram] = process.argv.slice(4);
 
 // ---- The program's state through the page's functions, and the native tools' numbers.
@@ -344,25 +344,8 @@ const checks = {
     // Back at the start, where the whole crowd is in view, to look around.
     await page.tap('#reset');
 
-    // Each swipe starts near the middle, but off the figures' bodies as last drawn (a pixel either
-    // side too): a drag from a body pulls it.
-    const offTheBodies = () => page.$eval('#canvas', (c) => {
-      c.scrollIntoView({block: 'center'});  // the panel's reset button lies further down
-      const r = c.getBoundingClientRect();
-      const left = r.x + c.clientLeft, top = r.y + c.clientTop;
-      const onBody = (x, y) => {
-        const grabbed = Module._papercrowd_grab((x - left) / c.clientWidth, (y - top) / c.clientHeight);
-        Module._papercrowd_let_go();
-        return grabbed >= 0;
-      };
-      const y = Math.round(top + c.clientHeight / 2);
-      for (let d = 0; d < c.clientWidth / 2; ++d) {
-        const x = Math.round(left + c.clientWidth / 2 - d);
-        if (![-1, 0, 1].some((e) => onBody(x + e, y) || onBody(x, y + e)))
-          return {x, y, scale: 400 / c.clientWidth};
-      }
-      return null;
-    });
+    // Each swipe starts near the middle, but off the figures' bodies: a drag from a body pulls it.
+    const offTheBodies = () => pointOffTheBodies(page);
     let box = null;
     const dragBy = async (dx, dy) => {
       box = await offTheBodies();

@@ -11,7 +11,8 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {runCheck, assertQuiet, phone, waitForFrames, waitInPage, heldFrame, runTo, footprint,
-        press, expectNothingFor, stepBy, markPixels, recordPlotText} from './browser.mjs';
+        press, expectNothingFor, stepBy, markPixels, recordPlotText, pointOffTheBodies}
+        from './browser.mjs';
 
 const axePath = path.join(path.dirname(fileURLToPath(import.meta.url)), 'node_modules', 'axe-core',
                           'axe.min.js');
@@ -429,12 +430,10 @@ const checks = {
                      [true, 'end', 0]);
 
     // A mouse drag 60 pixels right on the crowd turns the view right by 0.005 rad per pixel of
-    // the program's 400 across the picture.
-    const box = await page.$eval('#canvas', (c) => {
-      c.scrollIntoView({block: 'center'});  // End's question took the focus to the panel
-      const r = c.getBoundingClientRect();
-      return {x: r.x + r.width / 2, y: r.y + r.height / 2, scale: 400 / c.clientWidth};
-    });
+    // the program's 400 across the picture. The page is paused, and the drag starts off the
+    // figures' bodies: a drag from a body pulls it.
+    const box = await pointOffTheBodies(page);  // End's question took the focus to the panel
+    assert.ok(box, 'every point of the middle row is on a body');
     const yaw = (await controls(page)).camera[3];
     await page.mouse.move(box.x, box.y);
     await page.mouse.down();
