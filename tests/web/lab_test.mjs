@@ -75,9 +75,11 @@ const lab = (page) => page.evaluate(() => (({scheme, timeStep, gravity, gainScal
 const ticks = (page) => page.evaluate(() => views.panel().tick);
 
 async function pauseAndReset(page) {
-  await page.click('#pause');
+  // The buttons' own clicks: the panel, rewritten after a change of the plotted figure, may move
+  // a button from under a pointer aimed at it a moment before, on a busy machine.
+  await page.$eval('#pause', (button) => button.click());
   await waitInPage(page, () => views.panel().paused === 1, 10000);
-  await page.click('#reset');
+  await page.$eval('#reset', (button) => button.click());
   await waitInPage(page, () => views.panel().tick === 0, 10000);
 }
 
