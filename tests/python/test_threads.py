@@ -189,6 +189,9 @@ FORKED_CTRL_C = """
 """
 
 
+# ThreadSanitizer starts no thread in a child forked from a process with threads: it ends the child.
+@pytest.mark.skipif(os.path.basename(sys.executable) == "python3-tsan",
+                    reason="ThreadSanitizer cannot start threads after a multi-threaded fork")
 def test_ctrl_c_stops_a_step_in_a_child_forked_on_another_thread():
     run = run_python(FORKED_CTRL_C.replace("DEADLINE", str(DEADLINE)), "the forking script")
     assert run.stdout == "0\n", run.stdout + run.stderr
