@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,15 +40,18 @@ struct Arguments {
   }
 };
 
+// The values point into argv, as a program's do into its own: the arguments live as long as they.
 struct Read {
+  std::unique_ptr<Arguments> arguments;
   OptionsOutcome outcome;
   OptionValues values;
   std::string out, err;
 };
 
 Read read(const std::string& line, const ToolSpec& spec = tool) {
-  Arguments arguments(line);
   Read r{};
+  r.arguments = std::make_unique<Arguments>(line);
+  const Arguments& arguments = *r.arguments;
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   r.outcome =
